@@ -11,13 +11,13 @@
 #include "about/about_document.h"
 #include "about/rich_edit_support.h"
 #include "about/web_addresses.h"
-#include "app/map_state.h"
 #include "app/map_window.h"
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
 #include "dialogs/dialog_layer.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
 #include "tools/testkit/dialog_checks.h"
 #include "tools/testkit/kor_session.h"
 #include "tools/testkit/ui_script.h"
@@ -553,7 +553,7 @@ class AboutFromMapWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ChooseRichEditClass(0);
-        RegisterGDImageClass();
+        RegisterImageControlClass();
         SetOpenWebAddressFunction(RecordShellCall);
     }
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "annotations/annotations.h"
-#include "app/map_state.h"
-#include "app/number_text.h"
 #include "dialogs/dialog_layer.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
+#include "mapbase/number_text.h"
+#include "mapbase/player_state.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ void OnSave(HWND dialog) {
                        GetControlText(dialog, kCellLevelReadout), GetControlText(dialog, kCommentBox)};
     if (editedRow == 0) {
         int row = annotationTable.AddNote(std::move(note));
-        ZD_CloneObject(kAnnotationTemplateSprite, kAnnotationTemplateSprite + row, kNewMarkerPosition,
-                       kNewMarkerPosition);
+        ZD_CloneObject(kAnnotationTemplateSprite, MarkerSprite(row), kNewMarkerPosition, kNewMarkerPosition);
         PlaceMarkers();
     } else {
         annotationTable.Row(editedRow) = std::move(note);  // its marker stays where it is

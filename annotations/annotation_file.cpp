@@ -1,6 +1,6 @@
 #include "annotations/annotation_file.h"
 
-#include "app/number_text.h"
+#include "mapbase/number_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "annotations/annotation_file.h"
 #include "annotations/annotations.h"
-#include "app/map_state.h"
 #include "common/win_handles.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 
 AnnotationTable annotationTable;
 
@@ -58,7 +58,7 @@ void LoadAnnotations() {
         annotationTable = TableFromFile("");
     }
     for (int row = 1; row < annotationTable.Count(); ++row) {
-        ZD_CloneObject(kAnnotationTemplateSprite, kAnnotationTemplateSprite + row, kParked, kParked);
+        ZD_CloneObject(kAnnotationTemplateSprite, MarkerSprite(row), kParkedPosition, kParkedPosition);
     }
 }
 
@@ -71,8 +71,8 @@ void SaveAnnotations() {
 
 void PlaceMarkers() {
     for (int row = 1; row <= annotationTable.RowLimit(); ++row) {
-        LONG marker = kAnnotationTemplateSprite + row;
-        MarkerPlace place = PlaceMarker(annotationTable.Row(row), playerState.level);
+        LONG marker = MarkerSprite(row);
+        MarkerPlace place = MarkerPlaceFor(annotationTable.Row(row), playerState.level);
         ZD_SetObjectVisibility(marker, place.visible ? 1 : 0);
         if (place.visible) {
             ZD_SetObjectXY(marker, place.x, place.y, 0);

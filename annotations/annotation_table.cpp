@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
-#include "app/number_text.h"
+#include "common/rounding.h"
+#include "mapbase/map_grid.h"
+#include "mapbase/number_text.h"
 
 namespace {
 
@@ -45,12 +46,11 @@ int AnnotationTable::FindNote(long double x, long double y, long double level) c
     return found;
 }
 
-MarkerPlace PlaceMarker(const AnnotationRow& row, int level) {
-    // The default rounding mode rounds to nearest, a half to the even neighbour.
-    if (!row.InUse() || std::nearbyint(NumberFromText(row.level)) != level) {
+MarkerPlace MarkerPlaceFor(const AnnotationRow& row, int level) {
+    if (!row.InUse() || RoundHalfEven(NumberFromText(row.level)) != level) {
         return {false, 0, 0};
     }
-    long double x = std::nearbyint(NumberFromText(row.x));
-    long double y = std::nearbyint(NumberFromText(row.y));
-    return {true, PixelFromReal(14 * x - 12), PixelFromReal(631 - 14 * y)};
+    long double x = RoundHalfEven(NumberFromText(row.x));
+    long double y = RoundHalfEven(NumberFromText(row.y));
+    return {true, PixelFromReal(CellLeft(x)), PixelFromReal(MarkerTop(y))};
 }

@@ -5,9 +5,6 @@
 #include <string>
 #include <vector>
 
-// The marker of row i is sprite object kAnnotationTemplateSprite + i, cloned from the template.
-inline constexpr long kAnnotationTemplateSprite = 11000;
-
 // One row: a note's cell, level and text. X, Y and Level keep the text they came with ("12" from
 // the file, " 12" from the dialog's read-outs); every use reads them as numbers.
 struct AnnotationRow {
@@ -50,4 +47,4 @@ struct MarkerPlace {
 
 // The marker of a row while `level` is on show: on its cell (each number rounded half to even)
 // when the row holds a note of that level, else hidden.
-MarkerPlace PlaceMarker(const AnnotationRow& row, int level);
+MarkerPlace MarkerPlaceFor(const AnnotationRow& row, int level);

@@ -178,7 +178,7 @@ TEST(AnnotationTable, PlacesMarkersOfTheLevelOnTheirCells) {
         {Note("", "", ""), 0, {false, 0, 0}},  // a deleted note has no marker, even in the town
     };
     for (const auto& c : cases) {
-        MarkerPlace place = PlaceMarker(c.row, c.level);
+        MarkerPlace place = MarkerPlaceFor(c.row, c.level);
         EXPECT_EQ(place.visible, c.place.visible) << c.row.x << "," << c.row.y << "," << c.row.level;
         if (c.place.visible) {
             EXPECT_EQ(place.x, c.place.x) << c.row.x;

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/map_state.h"
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "dialogs/dialog_layer.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
 #include "imagectrl/image_control_internal.h"  // where the markers are
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 #include "tools/testkit/dialog_checks.h"
 #include "tools/testkit/ui_script.h"
 
@@ -40,7 +40,7 @@ bool Exists(const wchar_t* name) {
 }
 
 const SpriteObject* Marker(int row) {
-    return Sprites().Find(kAnnotationTemplateSprite + row);
+    return Sprites().Find(MarkerSprite(row));
 }
 
 void Type(HWND dialog, int id, const std::string& text) {
@@ -58,7 +58,7 @@ protected:
     static void SetUpTestSuite() {
         CreateDirectoryW(L"annotations_work", nullptr);
         SetCurrentDirectoryW(L"annotations_work");
-        RegisterGDImageClass();
+        RegisterImageControlClass();
     }
 
     void SetUp() override {

@@ -31,7 +31,7 @@ void InitCommonControlsOnce() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitCommonControlsOnce();
     ChooseRichEditClass(0);
-    RegisterGDImageClass();
+    RegisterImageControlClass();
     RunMapWindow();
     ChooseRichEditClass(1);
     return 0;

@@ -7,13 +7,13 @@
 #include "about/about_dialog.h"
 #include "annotations/annotations.h"
 #include "app/file_exists.h"
-#include "app/map_state.h"
 #include "common/win_handles.h"
 #include "common/win_resources.h"
 #include "common/win_text.h"
 #include "dialogs/dialog_layer.h"
 #include "gamelink/player_poll.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
 #include "mapview/map_paths.h"
 #include "mapview/map_view.h"
 
@@ -42,7 +42,7 @@ RememberedFocus rememberedFocus;
 // its own copy of the pixels.
 void CreateSprite(HWND image, const char* resource, LONG id, LONG angle) {
     BitmapHandle bitmap(ZI_LoadBitmap(resource));
-    ZD_DrawBitmapToCtrl(image, kParked, kParked, bitmap.Get(), ZD_ColorARGB(255, 0), id, 1);
+    ZD_DrawBitmapToCtrl(image, kParkedPosition, kParkedPosition, bitmap.Get(), ZD_ColorARGB(255, 0), id, 1);
     ZD_UsePngOpacity(id, 1);
     ZD_SetObjectAngle(id, angle, 1);
     ZD_SetObjectScroll(id, 1);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/map_state.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
 #include "mapview/map_view.h"
 #include "tools/testkit/kor_session.h"
 
@@ -203,7 +203,7 @@ TEST_F(MapWindow, GivesTheFocusBackAfterAnotherWindowWasActive) {
 // In this process: the chest icon in both sizes, and the set-up queues the first poll at once,
 // beside the 250 ms timer.
 TEST_F(MapWindow, HasTheChestIconAndQueuesTheFirstPollAtOnce) {
-    RegisterGDImageClass();
+    RegisterImageControlClass();
     townPath = "Z:\\nowhere\\Levels\\town.jpg<fit>";
     HWND window = BuildMapWindow();
     ASSERT_TRUE(window);

@@ -70,11 +70,6 @@ struct MemoryDcTraits {  // CreateCompatibleDC
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { DeleteDC(h); }
 };
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Empty() { return nullptr; }
-    static void Close(Handle h) { DestroyIcon(h); }
-};
 
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using FileHandle = UniqueHandle<FileHandleTraits>;
@@ -87,7 +82,6 @@ using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
-using IconHandle = UniqueHandle<IconTraits>;
 
 // GetDC / ReleaseDC: the DC remembers the window it belongs to.
 class WindowDc {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/map_state.h"
 #include "app/map_window.h"
 #include "common/bench_report.h"
 #include "gamelink/player_poll.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 #include "mapview/map_view.h"
 #include "tools/testkit/kor_session.h"
 
@@ -55,7 +55,7 @@ int main() {
     folder.AddDemoFile(L"Levels\\town.jpg");
     folder.AddDemoFile(L"Levels\\Level03.png");
     SetCurrentDirectoryW(folder.Path().c_str());
-    RegisterGDImageClass();
+    RegisterImageControlClass();
     townPath = "Levels\\town.jpg<fit>";
     mapWindow = BuildMapWindow();
     MapWindowCallback(mapWindow, WM_INITDIALOG, 0, 0);

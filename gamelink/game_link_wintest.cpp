@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/map_state.h"
+#include "mapbase/map_state.h"
 #include "tools/testkit/kor_session.h"
 
 namespace {

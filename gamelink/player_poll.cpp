@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/map_state.h"
-#include "app/number_text.h"
 #include "dialogs/dialog_layer.h"
-#include "gamelink/player_state.h"
 #include "gamelink/process_access.h"
+#include "mapbase/map_state.h"
+#include "mapbase/number_text.h"
+#include "mapbase/player_state.h"
 #include "mapview/map_view.h"
 
 uint32_t processId = 0;

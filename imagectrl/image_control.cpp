@@ -334,7 +334,7 @@ void RefreshControl(HWND control, bool redraw) {
     }
 }
 
-void WINAPI RegisterGDImageClass() {
+void WINAPI RegisterImageControlClass() {
     if (classAtom) {
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "imagectrl/parked_position.h"
+
 // The callback that ZI_EventMessage forwards mouse messages to (a dialog callback).
 using ZiEventProc = INT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -12,7 +14,7 @@ using ZiEventProc = INT_PTR(CALLBACK*)(HWND window, UINT message, WPARAM wParam,
 // nothing). The window text at creation names the picture to show; a trailing "<fit>" fits the
 // whole picture into the control, aspect kept, and keeps it fitted as the control changes size
 // until the zoom is set.
-void WINAPI RegisterGDImageClass();
+void WINAPI RegisterImageControlClass();
 
 // From now on every image control forwards the mouse message `message` (WM_MOUSEFIRST to
 // WM_MOUSELAST) to `proc`, with the control as window and wParam and lParam unchanged; `enable` 0
@@ -68,7 +70,7 @@ HBITMAP WINAPI ZI_LoadBitmap(const char* name);
 
 // Sprite objects. Ids are process-wide; calls with an id that names no object do nothing. An
 // object is drawn over the picture in z-order, at its position, unless it is hidden or at the
-// parked position 8000, 8000.
+// parked position (kParkedPosition).
 // ZD_ColorARGB: alpha in the top byte, then red, green, blue. Its alpha, passed to
 // ZD_DrawBitmapToCtrl, is the sprite's opacity (255 opaque); the colour is not used.
 // ZD_DrawBitmapToCtrl: object `id` on the control from a copy of the bitmap's pixels (the caller

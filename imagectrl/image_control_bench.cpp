@@ -15,6 +15,8 @@
 #include "imagectrl/image_control.h"
 #include "imagectrl/test_support.h"
 #include "imagectrl/view_geometry.h"
+#include "mapbase/map_grid.h"
+#include "mapbase/map_state.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace {
@@ -23,10 +25,10 @@ constexpr int kClientWidth = 1600, kClientHeight = 1000;
 
 // A map-like picture: 14-pixel cells with dark walls on a light floor, some colour in between.
 uint32_t MapColour(int x, int y) {
-    if (x % 14 == 13 || y % 14 == 13) {
+    if (x % kCellSize == kCellSize - 1 || y % kCellSize == kCellSize - 1) {
         return 0x202020;
     }
-    return ((x / 14) * 37 + (y / 14) * 91) % 5 == 0 ? 0x8090C0 : 0xE0D8C8;
+    return ((x / kCellSize) * 37 + (y / kCellSize) * 91) % 5 == 0 ? 0x8090C0 : 0xE0D8C8;
 }
 
 // The paint's baseline: GDI stretches the same source rectangle into a back buffer with the same
@@ -79,20 +81,22 @@ void DecodeOnly(const std::wstring& path) {
 
 void BenchPaint(HWND control) {
     BitmapHandle arrow(ZI_LoadBitmap("QUADRANTS")), marker(ZI_LoadBitmap("SQUARE"));
-    ZD_DrawBitmapToCtrl(control, 8000, 8000, arrow.Get(), ZD_ColorARGB(255, 0), 10001, 1);
-    ZD_DrawBitmapToCtrl(control, 8000, 8000, marker.Get(), ZD_ColorARGB(255, 0), 11000, 1);
-    for (LONG id : {10001L, 11000L}) {
+    ZD_DrawBitmapToCtrl(control, kParkedPosition, kParkedPosition, arrow.Get(), ZD_ColorARGB(255, 0), kArrowSprite, 1);
+    ZD_DrawBitmapToCtrl(control, kParkedPosition, kParkedPosition, marker.Get(), ZD_ColorARGB(255, 0),
+                        kAnnotationTemplateSprite, 1);
+    for (LONG id : {kArrowSprite, kAnnotationTemplateSprite}) {
         ZD_UsePngOpacity(id, 1);
         ZD_SetObjectScroll(id, 1);
         ZD_SetObjectQuality(id, 0, 0);
     }
     // 300 markers on the cells of the top-left corner, which every zoom below shows.
     for (int i = 1; i <= 300; ++i) {
-        ZD_CloneObject(11000, 11000 + i, 14 * ((i - 1) % 20) + 2, 14 * ((i - 1) / 20) + 3);
+        ZD_CloneObject(kAnnotationTemplateSprite, MarkerSprite(i), CellLeft(1 + (i - 1) % 20),
+                       MarkerTop(45 - (i - 1) / 20));
     }
-    ZD_SetObjectAngle(10001, 90, 1);
-    ZD_SetObjectXY(10001, 14 * 7 + 2, 14 * 5 + 2, 1);
-    ZD_SetObjectZorder(10001, 0xFFFFFF);
+    ZD_SetObjectAngle(kArrowSprite, 90, 1);
+    ZD_SetObjectXY(kArrowSprite, CellLeft(8), CellTop(40), 1);
+    ZD_SetObjectZorder(kArrowSprite, 0xFFFFFF);
     for (float zoom : {0.978f, 2.5f, 5.0f}) {
         ZI_SetZoomValue(control, zoom);
         ZI_UpdateWindow(control, 0);  // prepares the sprites for this zoom once
@@ -107,7 +111,7 @@ void BenchPaint(HWND control) {
 
 int main() {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    RegisterGDImageClass();
+    RegisterImageControlClass();
     TempFolder pictures;
     std::wstring folder = pictures.Path() + L"\\";
     std::wstring map = folder + L"map.png", big = folder + L"big.png", huge = folder + L"huge.png";

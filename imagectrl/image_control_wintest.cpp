@@ -103,7 +103,7 @@ class ImageControl : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-        RegisterGDImageClass();
+        RegisterImageControlClass();
         folder = pictures.emplace().Path() + L"\\";
         coordinates = folder + L"coordinates.png";
         ASSERT_TRUE(WritePicture(coordinates, kPictureWidth, kPictureHeight, CoordinateColour));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imagectrl/compositor.h"
+#include "imagectrl/parked_position.h"
 
 // A sprite bitmap with straight alpha, and the looks it was last drawn with.
 class SpriteBitmap {
@@ -27,9 +28,6 @@ private:
 
 // An angle in degrees as clockwise quarter turns 0..3, to the nearest quarter turn.
 int QuarterTurns(long degrees);
-
-// The position that hides a sprite: it is never drawn there.
-constexpr int kParkedPosition = 8000;
 
 struct SpriteObject {
     uintptr_t owner = 0;

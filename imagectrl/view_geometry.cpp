@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-int RoundHalfEven(double value) {
-    return static_cast<int>(std::nearbyint(value));  // the default rounding mode is to nearest, ties to even
-}
+#include "common/rounding.h"
 
 int ViewAxis::DestEnd() const {
     return std::min(client, offset + zoomed - scroll);
@@ -15,7 +13,7 @@ ViewAxis LayoutAxis(int picture, double zoom, int client, int requestedScroll) {
     ViewAxis axis;
     axis.picture = std::max(picture, 0);
     axis.client = std::max(client, 0);
-    axis.zoomed = zoom > 0 ? RoundHalfEven(zoom * axis.picture) : 0;
+    axis.zoomed = zoom > 0 ? static_cast<int>(RoundHalfEven(zoom * axis.picture)) : 0;
     axis.offset = axis.client > axis.zoomed ? (axis.client - axis.zoomed) / 2 : 0;
     axis.maxScroll = std::max(axis.zoomed - axis.client, 0);
     axis.scroll = std::clamp(requestedScroll, 0, axis.maxScroll);
@@ -52,7 +50,7 @@ int SteadyScroll(int scroll, int picture, int client, double oldZoom, double new
     ViewAxis after = LayoutAxis(picture, newZoom, client, 0);
     double centre = (before.scroll + client / 2.0 - before.offset) / oldZoom;  // picture pixels
     double wanted = centre * newZoom - client / 2.0 + after.offset;
-    return std::clamp(RoundHalfEven(std::clamp(wanted, -1e9, 1e9)), 0, after.maxScroll);
+    return std::clamp(static_cast<int>(RoundHalfEven(std::clamp(wanted, -1e9, 1e9))), 0, after.maxScroll);
 }
 
 float FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight) {

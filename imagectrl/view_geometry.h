@@ -7,9 +7,6 @@
 #include <string>
 #include <vector>
 
-// Nearest integer, a half to the even neighbour.
-int RoundHalfEven(double value);
-
 // One direction of the view.
 struct ViewAxis {
     int picture = 0;    // picture size, unzoomed pixels

@@ -6,13 +6,6 @@
 #include <cmath>
 #include <limits>
 
-TEST(ViewGeometry, RoundsHalvesToEven) {
-    EXPECT_EQ(RoundHalfEven(634.5), 634);
-    EXPECT_EQ(RoundHalfEven(635.5), 636);
-    EXPECT_EQ(RoundHalfEven(-0.5), 0);
-    EXPECT_EQ(RoundHalfEven(2.4999), 2);
-}
-
 TEST(ViewGeometry, LaysOutEachAxis) {
     struct Case {
         int picture;

@@ -1,8 +1,8 @@
 #include "annotations/annotations.h"
-#include "app/map_state.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
-#include "mapview/map_grid.h"
+#include "mapbase/map_grid.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 #include "mapview/map_view.h"
 
 namespace {
@@ -13,7 +13,7 @@ constexpr LONG kAboveAll = 0xFFFFFF;
 
 void PlaceArrow() {
     if (playerState.level == 0) {
-        ZD_SetObjectXY(kArrowSprite, kParked, kParked, 1);  // out of sight; its visibility stays
+        ZD_SetObjectXY(kArrowSprite, kParkedPosition, kParkedPosition, 1);  // out of sight; its visibility stays
         return;
     }
     ArrowPlacement arrow = ArrowPlacementFor(playerState.x, playerState.y, playerState.facing);

@@ -3,11 +3,11 @@
 #include <commctrl.h>
 
 #include "annotations/annotations.h"
-#include "app/map_state.h"
 #include "common/win_text.h"
 #include "dialogs/dialog_layer.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 #include "mapview/map_paths.h"
 #include "mapview/map_view.h"
 

@@ -8,12 +8,12 @@
 #include <commctrl.h>
 
 #include "annotations/annotations.h"
-#include "app/map_state.h"
 #include "app/map_window.h"
-#include "gamelink/player_state.h"
 #include "imagectrl/image_control.h"
 #include "imagectrl/image_control_internal.h"
-#include "mapview/map_grid.h"
+#include "mapbase/map_grid.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
 #include "tools/testkit/kor_session.h"
 #include "tools/testkit/ui_script.h"
 
@@ -81,7 +81,7 @@ protected:
         }
         GetCurrentDirectoryW(MAX_PATH, previousFolder_);
         SetCurrentDirectoryW(folder_.Path().c_str());
-        RegisterGDImageClass();
+        RegisterImageControlClass();
         loads = 0;
     }
     ~MapView() override { SetCurrentDirectoryW(previousFolder_); }
@@ -221,7 +221,7 @@ TEST_F(MapView, TheArrowSitsOnThePartysCellTurnedToItsFacing) {
     Run({
         [] {  // at start, parked and turned to 180
             const SpriteObject* arrow = Sprites().Find(kArrowSprite);
-            EXPECT_EQ(arrow->x, kParked);
+            EXPECT_EQ(arrow->x, kParkedPosition);
             EXPECT_EQ(arrow->quarterTurns, 2);
             return true;
         },
@@ -238,8 +238,8 @@ TEST_F(MapView, TheArrowSitsOnThePartysCellTurnedToItsFacing) {
         Party("set 0 14 23 1", "Town"),
         [] {
             const SpriteObject* arrow = Sprites().Find(kArrowSprite);
-            EXPECT_EQ(arrow->x, kParked);
-            EXPECT_EQ(arrow->y, kParked);
+            EXPECT_EQ(arrow->x, kParkedPosition);
+            EXPECT_EQ(arrow->y, kParkedPosition);
             EXPECT_TRUE(arrow->visible);  // parked out of sight, its visibility untouched
             return true;
         },

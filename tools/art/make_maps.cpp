@@ -1,10 +1,11 @@
-// Draws the demo's map pictures from the demo's dungeon: every level on the 14-pixel grid with rows
+// Draws the demo's map pictures from the demo's dungeon: every level on the map grid with rows
 // counted upward, in the regular set and, drawn differently, in the alternate set "Levels - YEL".
 // Writes for each a PAM picture and an imagemagick drawing file with its lettering.
 #include <cstdio>
 #include <set>
 #include <string>
 
+#include "mapbase/map_grid.h"
 #include "raster.h"
 #include "tools/gamesim/demo_world.h"
 
@@ -24,12 +25,12 @@ const Style kAlternate{{18, 40, 86, 255},   {24, 50, 100, 255},   {36, 84, 150, 
                        {70, 120, 190, 255}, {235, 245, 255, 255}, {80, 230, 140, 255},
                        {255, 180, 60, 255}, {235, 245, 255, 255}, "DejaVu-Sans-Bold"};
 
-// The picture rectangle of cell (x, y): 14 pixels from 14 x - 12, and from 630 - 14 y.
+// The picture rectangle of cell (x, y) on the map grid.
 int Left(int x) {
-    return 14 * x - 12;
+    return static_cast<int>(CellLeft(x));
 }
 int Top(int y) {
-    return 630 - 14 * y;
+    return static_cast<int>(CellTop(y));
 }
 
 void DrawLevel(const DemoLevel& level, const Style& style, bool alternate, const std::string& out) {
@@ -49,19 +50,19 @@ void DrawLevel(const DemoLevel& level, const Style& style, bool alternate, const
     auto isFloor = [&](int x, int y) { return floor.count({x, y}) > 0; };
 
     for (auto [x, y] : floor) {
-        map.FillRect(Left(x), Top(y), Left(x) + 14, Top(y) + 14, style.floor);
-        map.FillRect(Left(x), Top(y), Left(x) + 14, Top(y) + 1, style.grid);  // the grid's lines
-        map.FillRect(Left(x), Top(y), Left(x) + 1, Top(y) + 14, style.grid);
+        map.FillRect(Left(x), Top(y), Left(x) + kCellSize, Top(y) + kCellSize, style.floor);
+        map.FillRect(Left(x), Top(y), Left(x) + kCellSize, Top(y) + 1, style.grid);  // the grid's lines
+        map.FillRect(Left(x), Top(y), Left(x) + 1, Top(y) + kCellSize, style.grid);
     }
     for (auto [x, y] : floor) {  // walls wherever floor meets rock
         if (!isFloor(x, y + 1))
-            map.FillRect(Left(x), Top(y), Left(x) + 14, Top(y) + 2, style.wall);
+            map.FillRect(Left(x), Top(y), Left(x) + kCellSize, Top(y) + 2, style.wall);
         if (!isFloor(x, y - 1))
-            map.FillRect(Left(x), Top(y) + 12, Left(x) + 14, Top(y) + 14, style.wall);
+            map.FillRect(Left(x), Top(y) + 12, Left(x) + kCellSize, Top(y) + kCellSize, style.wall);
         if (!isFloor(x - 1, y))
-            map.FillRect(Left(x), Top(y), Left(x) + 2, Top(y) + 14, style.wall);
+            map.FillRect(Left(x), Top(y), Left(x) + 2, Top(y) + kCellSize, style.wall);
         if (!isFloor(x + 1, y))
-            map.FillRect(Left(x) + 12, Top(y), Left(x) + 14, Top(y) + 14, style.wall);
+            map.FillRect(Left(x) + 12, Top(y), Left(x) + kCellSize, Top(y) + kCellSize, style.wall);
     }
     auto stairs = [&](Cell c, Rgba colour) {
         for (int i = 0; i < 5; ++i) {

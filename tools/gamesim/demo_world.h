@@ -11,7 +11,7 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// The cells a map picture of the demo has room for: picture pixel 14 * x - 12 ... and 630 - 14 * y.
+// The cells a map picture of the demo has room for (see mapbase/map_grid.h for where each one lies).
 inline constexpr int kDemoColumns = 70;  // x from 1 to 70
 inline constexpr int kDemoRows = 46;     // y from 0 to 45
 

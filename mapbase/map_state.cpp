@@ -1,4 +1,4 @@
-#include "app/map_state.h"
+#include "mapbase/map_state.h"
 
 HWND mapWindow = nullptr;
 float clickX = 0;

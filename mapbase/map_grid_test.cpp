@@ -1,4 +1,4 @@
-#include "mapview/map_grid.h"
+#include "mapbase/map_grid.h"
 
 #include <gtest/gtest.h>
 

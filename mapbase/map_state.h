@@ -1,8 +1,10 @@
-// The Map window's process-wide values that the subsystems share: its control ids, its timer, its
-// sprites, its handle, and the map cell of the last right-click.
+// The Map window's values that the subsystems share: its control ids, its timer, its sprites, its
+// handle, and the map cell of the last right-click.
 #pragma once
 
 #include <windows.h>
+
+#include "imagectrl/parked_position.h"
 
 enum MapControl {
     kHorizontalLabel = 1000,
@@ -21,11 +23,15 @@ enum MapControl {
 // The Map window's poll timer, four ticks a second.
 constexpr UINT_PTR kPollTimer = 10000;
 
-// The Map window's sprites on its image control: the party arrow, made at start-up, and the
-// markers, cloned from the annotation template (kAnnotationTemplateSprite). A sprite is put out of
-// sight at the parked position, which the image control never draws.
+// The Map window's sprites on its image control: the party arrow, made at start-up, and one marker
+// per note, cloned from the annotation template. A sprite is put out of sight at kParkedPosition.
 constexpr LONG kArrowSprite = 10001;
-constexpr LONG kParked = 8000;
+constexpr LONG kAnnotationTemplateSprite = 11000;
+
+// The marker of the note in annotation row `row`.
+constexpr LONG MarkerSprite(int row) {
+    return kAnnotationTemplateSprite + row;
+}
 
 // The Map window, from its creation on; null before.
 extern HWND mapWindow;

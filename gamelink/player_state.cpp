@@ -1,3 +1,0 @@
-#include "gamelink/player_state.h"
-
-PlayerState playerState;

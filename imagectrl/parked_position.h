@@ -1,0 +1,4 @@
+// The position that hides a sprite: the control never draws one there, whatever the picture's size.
+#pragma once
+
+inline constexpr int kParkedPosition = 8000;

@@ -1,0 +1,3 @@
+#include "mapbase/player_state.h"
+
+PlayerState playerState;
