@@ -53,8 +53,17 @@ struct ControlRow {
 void AddControls(HWND dialog, std::span<const ControlRow> rows);
 
 // Show modal: calls the callback with WM_INITDIALOG and WM_SIZE, disables the owner, shows the
-// dialog and dispatches the whole thread's messages until the dialog is destroyed. Afterwards the
-// focus goes back to the owner. `result` receives the value given to EndDialogWindow.
+// dialog and dispatches the whole thread's messages until the dialog is destroyed. `result`
+// receives the value given to EndDialogWindow.
+//
+// The loop differs from a plain "peek, else WM_ENTERIDLE and sleep 1 ms" loop in one way: when the
+// queue is empty it sends WM_ENTERIDLE to the owner once and then blocks until input, a timer or a
+// sent message arrives (MsgWaitForMultipleObjectsEx), so an idle program takes no CPU time and wakes
+// at once instead of up to a millisecond late. Every message is handled as the plain loop would:
+// IsDialogMessageW for the dialog (Tab, mnemonics, Esc), TranslateMessage and DispatchMessageW for
+// the rest, so other windows' timers keep running. Two rules come on top: a WM_QUIT met by the loop
+// is posted again and ends the loop, so the loop of the caller sees it too (callers check IsWindow
+// after this returns); and afterwards the focus goes back to the owner, if it still exists.
 void ShowModal(HWND dialog, DialogCallback callback, int* result = nullptr);
 
 // End dialog: stores the result, enables the owner again and destroys the dialog.

@@ -1,6 +1,9 @@
 #include "rrbutton/rrbutton.h"
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "common/win_handles.h"
 #include "rrbutton/button_look.h"
@@ -603,6 +606,57 @@ LRESULT OnTimer(RRButtonRecord& r, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(r.hwnd, WM_TIMER, wParam, lParam);
 }
 
+// The property getters: each message returns one field of the record.
+template <typename Field>
+using Getter = std::pair<UINT, Field RRButtonRecord::*>;
+
+constexpr Getter<LONG> kLongGetters[] = {
+    {RRBM_GETCORNER, &RRButtonRecord::corner},
+    {RRBM_GETTEXTBKMODE, &RRButtonRecord::textBkMode},
+    {RRBM_GETEMBOSS, &RRButtonRecord::emboss},
+    {RRBM_GETIDLERAISED, &RRButtonRecord::idleRaised},
+    {RRBM_GETSTATICLOOK, &RRButtonRecord::staticLook},
+    {RRBM_GETINTERACTIVE, &RRButtonRecord::interactive},
+    {RRBM_GETTEXTFORMAT, &RRButtonRecord::textFormat},
+    {RRBM_GETTEXTMARGINLEFT, &RRButtonRecord::textMarginLeft},
+    {RRBM_GETTEXTMARGINTOP, &RRButtonRecord::textMarginTop},
+    {RRBM_GETTEXTMARGINRIGHT, &RRButtonRecord::textMarginRight},
+    {RRBM_GETTEXTMARGINBOTTOM, &RRButtonRecord::textMarginBottom},
+    {RRBM_GETIMAGEPOS, &RRButtonRecord::imagePos},
+    {RRBM_GETIMAGEWIDTH, &RRButtonRecord::imageWidth},
+    {RRBM_GETIMAGEHEIGHT, &RRButtonRecord::imageHeight},
+    {RRBM_GETIMAGEMARGINLEFT, &RRButtonRecord::imageMarginLeft},
+    {RRBM_GETIMAGEMARGINTOP, &RRButtonRecord::imageMarginTop},
+    {RRBM_GETIMAGEMARGINRIGHT, &RRButtonRecord::imageMarginRight},
+    {RRBM_GETIMAGEMARGINBOTTOM, &RRButtonRecord::imageMarginBottom},
+};
+
+constexpr Getter<COLORREF> kColorGetters[] = {
+    {RRBM_GETFACECOLOR, &RRButtonRecord::faceColor},
+    {RRBM_GETTEXTBKCOLOR, &RRButtonRecord::textBkColor},
+    {RRBM_GETTEXTCOLOR, &RRButtonRecord::textColor},
+    {RRBM_GETPRESSEDTEXTCOLOR, &RRButtonRecord::pressedTextColor},
+    {RRBM_GETHOTTEXTCOLOR, &RRButtonRecord::hotTextColor},
+};
+
+template <typename Field, size_t N>
+std::optional<LRESULT> FindProperty(const RRButtonRecord& r, UINT message, const Getter<Field> (&getters)[N]) {
+    for (const auto& [getterMessage, field] : getters) {
+        if (getterMessage == message) {
+            return r.*field;
+        }
+    }
+    return std::nullopt;
+}
+
+// The value of a getter message of the tables; none for any other message.
+std::optional<LRESULT> GetProperty(const RRButtonRecord& r, UINT message) {
+    if (std::optional<LRESULT> value = FindProperty(r, message, kLongGetters)) {
+        return value;
+    }
+    return FindProperty(r, message, kColorGetters);
+}
+
 LRESULT HandleMessage(RRButtonRecord& r, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto w = static_cast<int>(wParam);
     switch (message) {
@@ -702,57 +756,14 @@ LRESULT HandleMessage(RRButtonRecord& r, UINT message, WPARAM wParam, LPARAM lPa
             return OnLoadImage(r, kImageSlots[message - RRBM_LOADIMAGE], static_cast<UINT>(wParam),
                                reinterpret_cast<const char*>(lParam));
 
-        case RRBM_GETCORNER:
-            return r.corner;
-        case RRBM_GETFACECOLOR:
-            return r.faceColor;
         case RRBM_GETFACEBRUSH:
             return reinterpret_cast<LRESULT>(r.faceBrush);
-        case RRBM_GETTEXTBKMODE:
-            return r.textBkMode;
-        case RRBM_GETTEXTBKCOLOR:
-            return r.textBkColor;
-        case RRBM_GETTEXTCOLOR:
-            return r.textColor;
-        case RRBM_GETPRESSEDTEXTCOLOR:
-            return r.pressedTextColor;
-        case RRBM_GETHOTTEXTCOLOR:
-            return r.hotTextColor;
-        case RRBM_GETEMBOSS:
-            return r.emboss;
-        case RRBM_GETIDLERAISED:
-            return r.idleRaised;
-        case RRBM_GETSTATICLOOK:
-            return r.staticLook;
-        case RRBM_GETINTERACTIVE:
-            return r.interactive;
-        case RRBM_GETTEXTFORMAT:
-            return r.textFormat;
-        case RRBM_GETTEXTMARGINLEFT:
-            return r.textMarginLeft;
-        case RRBM_GETTEXTMARGINTOP:
-            return r.textMarginTop;
-        case RRBM_GETTEXTMARGINRIGHT:
-            return r.textMarginRight;
-        case RRBM_GETTEXTMARGINBOTTOM:
-            return r.textMarginBottom;
-        case RRBM_GETIMAGEPOS:
-            return r.imagePos;
-        case RRBM_GETIMAGEWIDTH:
-            return r.imageWidth;
-        case RRBM_GETIMAGEHEIGHT:
-            return r.imageHeight;
-        case RRBM_GETIMAGEMARGINLEFT:
-            return r.imageMarginLeft;
-        case RRBM_GETIMAGEMARGINTOP:
-            return r.imageMarginTop;
-        case RRBM_GETIMAGEMARGINRIGHT:
-            return r.imageMarginRight;
-        case RRBM_GETIMAGEMARGINBOTTOM:
-            return r.imageMarginBottom;
         case RRBM_GETIMAGENAME:
             return OnGetImageName(r, reinterpret_cast<char*>(wParam));
         default:
+            if (std::optional<LRESULT> value = GetProperty(r, message)) {
+                return *value;
+            }
             return DefWindowProcA(r.hwnd, message, wParam, lParam);
     }
 }

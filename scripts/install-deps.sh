@@ -49,11 +49,17 @@ fi
 
 if ! runs_i386; then
     if [ -n "$(missing qemu-user-static)" ] || ! /usr/bin/qemu-i386-static --version | grep -q 'version [1-9][0-9]'; then
-        echo "install-deps: this kernel runs no 32-bit programs; installing qemu-user-static from bookworm-backports"
-        list=/etc/apt/sources.list.d/bookworm-backports.list
-        [ -e "$list" ] || echo 'deb http://deb.debian.org/debian bookworm-backports main' | $sudo tee "$list" >/dev/null
+        # shellcheck disable=SC1091
+        release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+        echo "install-deps: this kernel runs no 32-bit programs; installing qemu-user-static from $release-backports"
+        if ! apt-get indextargets --format '$(RELEASE)' | grep -qx "$release-backports"; then
+            # Backports from the same archive the machine's own sources name for the release.
+            archive=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' | awk -v r="$release" '$2 == r { print $1; exit }')
+            [ -n "$archive" ] || { echo "install-deps: no apt source for $release" >&2; exit 1; }
+            echo "deb $archive $release-backports main" | $sudo tee "/etc/apt/sources.list.d/$release-backports.list" >/dev/null
+        fi
         $sudo apt-get update -q
-        $sudo apt-get install -y -q --no-install-recommends -t bookworm-backports qemu-user-static
+        $sudo apt-get install -y -q --no-install-recommends -t "$release-backports" qemu-user-static
     fi
     register_qemu_i386
     runs_i386 || { echo "install-deps: 32-bit programs still do not run" >&2; exit 1; }
