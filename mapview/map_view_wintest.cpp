@@ -253,7 +253,9 @@ TEST_F(MapView, ARightClickOpensTheAnnotationDialogForTheClickedCell) {
             MoveSlider(static_cast<int>(zoom * 1000), TB_THUMBPOSITION);
             ZI_SetProperty(Image(), 3, scrollX);
             ZI_SetProperty(Image(), 4, scrollY);
-            int px = 14 * 10 - 6, py = 639 - 14 * 20;  // the cell's middle
+            // The middle of the cell's click band, which lies two pixels below its picture square.
+            int px = static_cast<int>(CellLeft(10)) + kCellSize / 2;
+            int py = static_cast<int>(CellTop(20)) + kCellSize / 2 + 2;
             POINT client{static_cast<LONG>(px * zoom) - ZI_GetXscroll(Image()),
                          static_cast<LONG>(py * zoom) - ZI_GetYscroll(Image())};
             PostMessageW(Image(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/rounding.h"
 #include "rrbutton/rrbutton_messages.h"
 
 Color ShiftChannels(Color color, int delta) {
@@ -41,11 +42,10 @@ Color RingShade(Color systemFace) {
 
 namespace {
 
-// Half of twice, rounded to the nearest integer and an exact half to the even one.
+// Half of twice, an exact half going to the even neighbour. The sums of 32-bit values that come
+// here are far inside what a long double holds exactly.
 int64_t HalfRoundedToEven(int64_t twice) {
-    int64_t floor = twice >= 0 ? twice / 2 : -((1 - twice) / 2);
-    bool half = twice % 2 != 0;
-    return half && floor % 2 != 0 ? floor + 1 : floor;
+    return static_cast<int64_t>(RoundHalfEven(static_cast<long double>(twice) / 2));
 }
 
 // Sums of 32-bit values are made in 64 bits and then held to the reachable places.
