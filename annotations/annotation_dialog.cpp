@@ -7,7 +7,6 @@
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
 #include "mapbase/number_text.h"
-#include "mapbase/player_state.h"
 
 namespace {
 
@@ -37,8 +36,9 @@ void OnInitDialog(HWND dialog) {
     dialogFocus = {};  // nothing kept from a dialog that closed while inactive
     SetControlText(dialog, kCellXReadout, TextFromNumber(clickX, kSingleDigits));
     SetControlText(dialog, kCellYReadout, TextFromNumber(clickY, kSingleDigits));
-    SetControlText(dialog, kCellLevelReadout, TextFromNumber(playerState.level, kNumberDigits));
-    if (int row = annotationTable.FindNote(clickX, clickY, playerState.level)) {
+    int32_t level = ShownLevel();  // the party's, unless the player looks at another level
+    SetControlText(dialog, kCellLevelReadout, TextFromNumber(level, kNumberDigits));
+    if (int row = annotationTable.FindNote(clickX, clickY, level)) {
         SetControlText(dialog, kCommentBox, annotationTable.Row(row).comments);
         editedRow = row;
     }

@@ -7,7 +7,6 @@
 #include "common/win_handles.h"
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
-#include "mapbase/player_state.h"
 
 AnnotationTable annotationTable;
 
@@ -72,7 +71,7 @@ void SaveAnnotations() {
 void PlaceMarkers() {
     for (int row = 1; row <= annotationTable.RowLimit(); ++row) {
         LONG marker = MarkerSprite(row);
-        MarkerPlace place = MarkerPlaceFor(annotationTable.Row(row), playerState.level);
+        MarkerPlace place = MarkerPlaceFor(annotationTable.Row(row), ShownLevel());
         ZD_SetObjectVisibility(marker, place.visible ? 1 : 0);
         if (place.visible) {
             ZD_SetObjectXY(marker, place.x, place.y, 0);

@@ -31,9 +31,9 @@ void LoadAnnotations();
 // fails at any point leaves the old file as it was; the table keeps its change for the next save.
 void SaveAnnotations();
 
-// Shows the markers of the current level on their cells, hides all others, and repaints the Map
+// Shows the markers of the level on show on their cells, hides all others, and repaints the Map
 // window's image control.
 void PlaceMarkers();
 
-// Runs the Annotation dialog for the click cell on the current level; returns when it has ended.
+// Runs the Annotation dialog for the click cell on the level on show; returns when it has ended.
 void ShowAnnotationDialog(HWND owner);

@@ -1,12 +1,15 @@
 #include "app/map_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <iterator>
 #include <string>
 
 #include "about/about_dialog.h"
 #include "annotations/annotations.h"
 #include "app/file_exists.h"
+#include "app/settings_file.h"
 #include "common/win_handles.h"
 #include "common/win_resources.h"
 #include "common/win_text.h"
@@ -36,7 +39,152 @@ constexpr ControlRow kMapControls[] = {
     {kZoomSlider, ControlKind::Custom, "msctls_trackbar32", "msctls_trackbar32_1", 0, 25, 15, 390, 0x50010003, 0},
 };
 
+// The commands beyond the Map window's buttons, from its keys and its system menu. System-menu
+// ids leave the low four bits to the system.
+enum MapCommand {
+    kFollowCommand = 0x0110,
+    kCentreCommand = 0x0120,
+    kZoomInCommand = 0x0130,
+    kZoomOutCommand = 0x0140,
+    kPanLeftCommand = 0x0150,
+    kPanRightCommand = 0x0160,
+    kPanUpCommand = 0x0170,
+    kPanDownCommand = 0x0180,
+    kPreviousLevelCommand = 0x0190,
+    kNextLevelCommand = 0x01A0,
+};
+
+// The Map window's keys, wherever the focus is in it (the dialog layer looks them up first).
+constexpr ACCEL kMapKeys[] = {
+    {FVIRTKEY, 'F', kFollowCommand},
+    {FVIRTKEY, VK_HOME, kCentreCommand},
+    {FVIRTKEY, VK_ADD, kZoomInCommand},
+    {FVIRTKEY, VK_OEM_PLUS, kZoomInCommand},
+    {FVIRTKEY | FSHIFT, VK_OEM_PLUS, kZoomInCommand},
+    {FVIRTKEY, VK_SUBTRACT, kZoomOutCommand},
+    {FVIRTKEY, VK_OEM_MINUS, kZoomOutCommand},
+    {FVIRTKEY, VK_LEFT, kPanLeftCommand},
+    {FVIRTKEY, VK_RIGHT, kPanRightCommand},
+    {FVIRTKEY, VK_UP, kPanUpCommand},
+    {FVIRTKEY, VK_DOWN, kPanDownCommand},
+    {FVIRTKEY, VK_PRIOR, kPreviousLevelCommand},
+    {FVIRTKEY, VK_NEXT, kNextLevelCommand},
+};
+
 RememberedFocus rememberedFocus;
+AcceleratorHandle mapKeys;
+Settings settingsAtStart;
+
+// A window placement from KOR.ini, unless no monitor shows that place now. Maximised windows come
+// up maximised on the monitor of their normal place.
+void PlaceWindow(HWND window, const WindowPlace& place) {
+    RECT normal{place.left, place.top, place.right, place.bottom};
+    if (!MonitorFromRect(&normal, MONITOR_DEFAULTTONULL)) {
+        return;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    placement.showCmd = place.maximized ? SW_SHOWMAXIMIZED : SW_HIDE;  // the window is shown when it runs
+    placement.rcNormalPosition = normal;
+    SetWindowPlacement(window, &placement);
+}
+
+void RestoreSettings(HWND window) {
+    settingsAtStart = ReadSettingsFile();
+    SendDlgItemMessageW(window, kAlternateSetBox, BM_SETCHECK, settingsAtStart.alternateSet, 0);
+    SetFollowSetting(settingsAtStart.followParty);
+    if (settingsAtStart.zoom) {
+        SetStartZoom(*settingsAtStart.zoom);
+    }
+    if (settingsAtStart.mapWindow) {
+        PlaceWindow(window, *settingsAtStart.mapWindow);
+    }
+}
+
+// What KOR.ini keeps of this run; the zoom only once a level has set the slider's range.
+void SaveSettings(HWND window) {
+    Settings settings = settingsAtStart;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(window, &placement)) {
+        const RECT& r = placement.rcNormalPosition;
+        bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                         (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+        settings.mapWindow = WindowPlace{r.left, r.top, r.right, r.bottom, maximized};
+    }
+    HWND slider = GetDlgItem(window, kZoomSlider);
+    if (SendMessageW(slider, TBM_GETRANGEMAX, 0, 0) > 0) {
+        settings.zoom = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+    }
+    settings.alternateSet = GetCheckState(window, kAlternateSetBox) == 1;
+    settings.followParty = FollowSetting();
+    WriteSettingsFile(settings);
+}
+
+void AddSystemMenuItems(HWND window) {
+    HMENU menu = GetSystemMenu(window, FALSE);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kFollowCommand, L"Follow the party");
+    AppendMenuW(menu, MF_STRING, kCentreCommand, L"Centre on the party");
+}
+
+// The system menu shows whether the map follows the party as it opens.
+void OnInitMenuPopup(HWND window, bool systemMenu) {
+    if (systemMenu) {
+        CheckMenuItem(GetSystemMenu(window, FALSE), kFollowCommand,
+                      MF_BYCOMMAND | (FollowingParty() ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+void RunMapCommand(HWND window, int command) {
+    switch (command) {
+        case kFollowCommand:
+            SetFollowSetting(!FollowingParty());
+            FollowParty(window);
+            break;
+        case kCentreCommand:
+            CentreOnParty(window);
+            break;
+        case kZoomInCommand:
+            ZoomBySteps(window, 1, nullptr);
+            break;
+        case kZoomOutCommand:
+            ZoomBySteps(window, -1, nullptr);
+            break;
+        case kPanLeftCommand:
+            PanView(window, -1, 0);
+            break;
+        case kPanRightCommand:
+            PanView(window, 1, 0);
+            break;
+        case kPanUpCommand:
+            PanView(window, 0, -1);
+            break;
+        case kPanDownCommand:
+            PanView(window, 0, 1);
+            break;
+        case kPreviousLevelCommand:
+            ShowNextLevelWithPicture(window, -1);
+            break;
+        case kNextLevelCommand:
+            ShowNextLevelWithPicture(window, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+// Ctrl + wheel over the map zooms around the point under the pointer.
+void OnMouseWheel(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (window != GetDlgItem(mapWindow, kImageControl) || !(GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL)) {
+        return;
+    }
+    int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    int steps = delta / WHEEL_DELTA != 0 ? delta / WHEEL_DELTA : (delta > 0) - (delta < 0);
+    POINT pointer{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window, &pointer);
+    ZoomBySteps(mapWindow, steps, &pointer);
+}
 
 // A sprite of the image control from a PNG resource, parked until it is placed. The control keeps
 // its own copy of the pixels.
@@ -63,6 +211,17 @@ void OnInitDialog(HWND window) {
     SetTimer(window, kPollTimer, kPollPeriod, nullptr);
     // The first poll runs as soon as the window is up rather than a period later.
     PostMessageW(window, WM_TIMER, kPollTimer, 0);
+    RestoreSettings(window);
+    AddSystemMenuItems(window);
+    mapKeys.Reset(CreateAcceleratorTableW(const_cast<ACCEL*>(kMapKeys), std::size(kMapKeys)));
+    SetDialogAccelerators(window, mapKeys.Get());
+}
+
+void OnTimer(HWND window, UINT_PTR timer) {
+    if (timer == kPollTimer) {
+        PollPlayerState(window);
+        FollowParty(window);
+    }
 }
 
 // The window cannot be made smaller than it opens: 444 x 419 dialog units are 666 x 681 pixels
@@ -76,6 +235,10 @@ void SetMinimumTrackSize(MINMAXINFO* info) {
 }
 
 void OnCommand(HWND window, int id, int code) {
+    if (id == kImageControl && code == ZIN_USERSCROLL) {
+        PauseFollowing();
+        return;
+    }
     if (!IsClickOrAccelerator(code)) {
         return;
     }
@@ -91,6 +254,7 @@ void OnCommand(HWND window, int id, int code) {
             EndDialogWindow(window, 0);
             break;
         default:
+            RunMapCommand(window, id);
             break;
     }
 }
@@ -129,9 +293,7 @@ INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPA
             SetMinimumTrackSize(reinterpret_cast<MINMAXINFO*>(lParam));
             break;
         case WM_TIMER:
-            if (wParam == kPollTimer) {
-                PollPlayerState(window);
-            }
+            OnTimer(window, wParam);
             break;
         case WM_VSCROLL:
             if (LOWORD(wParam) <= TB_ENDTRACK) {  // every trackbar code, dragging included
@@ -142,6 +304,18 @@ INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPA
             CellFromClick(window, lParam);
             break;
         case WM_LBUTTONDOWN:  // forwarded by the image control; nothing to do
+            break;
+        case WM_MOUSEWHEEL:  // forwarded by the image control, which comes as `window`
+            OnMouseWheel(window, wParam, lParam);
+            break;
+        case WM_SYSCOMMAND:
+            RunMapCommand(window, static_cast<int>(wParam & 0xFFF0));
+            break;
+        case WM_INITMENUPOPUP:
+            OnInitMenuPopup(window, HIWORD(lParam) != 0);
+            break;
+        case WM_DESTROY:
+            SaveSettings(window);
             break;
         case WM_PALETTECHANGED:
             if (reinterpret_cast<HWND>(wParam) != window) {
@@ -175,6 +349,7 @@ void RunMapWindow() {
     }
     ZI_EventMessage(MapWindowCallback, WM_LBUTTONDOWN, 1);
     ZI_EventMessage(MapWindowCallback, WM_RBUTTONDOWN, 1);
+    ZI_EventMessage(MapWindowCallback, WM_MOUSEWHEEL, 1);
     ShowModal(window, MapWindowCallback);
     mapWindow = nullptr;
 }

@@ -65,6 +65,11 @@ struct GdiObjectTraits {
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { DeleteObject(h); }
 };
+struct AcceleratorTraits {  // CreateAcceleratorTable
+    using Handle = HACCEL;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle h) { DestroyAcceleratorTable(h); }
+};
 struct MemoryDcTraits {  // CreateCompatibleDC
     using Handle = HDC;
     static Handle Empty() { return nullptr; }
@@ -82,6 +87,7 @@ using FontHandle = UniqueHandle<GdiObjectTraits<HFONT>>;
 using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
+using AcceleratorHandle = UniqueHandle<AcceleratorTraits>;
 
 // GetDC / ReleaseDC: the DC remembers the window it belongs to.
 class WindowDc {

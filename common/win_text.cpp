@@ -21,10 +21,14 @@ std::string AnsiFromWide(std::wstring_view text) {
     return ansi;
 }
 
-std::string WindowTextAnsi(HWND window) {
+std::wstring WindowTextWide(HWND window) {
     std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
     text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
-    return AnsiFromWide(text);
+    return text;
+}
+
+std::string WindowTextAnsi(HWND window) {
+    return AnsiFromWide(WindowTextWide(window));
 }
 
 std::string CurrentDirectoryAnsi() {

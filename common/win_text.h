@@ -10,7 +10,8 @@
 std::wstring WideFromAnsi(std::string_view text);
 std::string AnsiFromWide(std::wstring_view text);
 
-// The window's text as 8-bit ANSI, read with GetWindowTextW.
+// The window's text, read with GetWindowTextW; and as 8-bit ANSI.
+std::wstring WindowTextWide(HWND window);
 std::string WindowTextAnsi(HWND window);
 
 // The current directory exactly as GetCurrentDirectoryW reports it, as ANSI text.

@@ -1,5 +1,7 @@
 #include "dialogs/dialog_layer.h"
 
+#include <windowsx.h>
+
 #include <memory>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@ struct DialogRecord {
     HWND owner = nullptr;
     DialogCallback callback = nullptr;
     int* result = nullptr;
+    HACCEL accelerators = nullptr;
     // The controls the layer added, by id. Under Wine every GetDlgItem asks the wineserver, and the
     // poll touches the Map window's controls four times a second.
     std::unordered_map<int, HWND> controls;
@@ -31,6 +34,35 @@ HWND ControlOf(HWND dialog, int id) {
         }
     }
     return GetDlgItem(dialog, id);
+}
+
+// The layer's dialog that holds `window`, or nullptr.
+HWND LayerDialogOf(HWND window) {
+    HWND root = window ? GetAncestor(window, GA_ROOT) : nullptr;
+    return root && GetPropW(root, kLayerProperty) == reinterpret_cast<HANDLE>(kLayerDialog) ? root : nullptr;
+}
+
+// A wheel turn scrolls what lies under the pointer, whichever control of the dialog has the focus.
+void SendWheelToPointedWindow(MSG& message) {
+    if (message.message != WM_MOUSEWHEEL && message.message != WM_MOUSEHWHEEL) {
+        return;
+    }
+    POINT pointer{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    HWND pointed = WindowFromPoint(pointer);
+    HWND dialog = LayerDialogOf(message.hwnd);
+    if (dialog && pointed && LayerDialogOf(pointed) == dialog && IsWindowEnabled(pointed)) {
+        message.hwnd = pointed;
+    }
+}
+
+// True when the message was a key of the accelerators of the dialog that it was sent in.
+bool TranslateDialogAccelerator(MSG& message) {
+    if (message.message != WM_KEYDOWN) {
+        return false;
+    }
+    HWND dialog = LayerDialogOf(message.hwnd);
+    DialogRecord* record = dialog ? RecordOf(dialog) : nullptr;
+    return record && record->accelerators && TranslateAcceleratorW(dialog, record->accelerators, &message);
 }
 
 BOOL CALLBACK UnmarkControl(HWND control, LPARAM) {
@@ -168,6 +200,10 @@ void ShowModal(HWND dialog, DialogCallback callback, int* result) {
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
+        SendWheelToPointedWindow(message);
+        if (TranslateDialogAccelerator(message)) {
+            continue;
+        }
         if (!IsDialogMessageW(dialog, &message)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
@@ -175,6 +211,12 @@ void ShowModal(HWND dialog, DialogCallback callback, int* result) {
     }
     if (owner && IsWindow(owner)) {
         SetFocus(owner);
+    }
+}
+
+void SetDialogAccelerators(HWND dialog, HACCEL accelerators) {
+    if (DialogRecord* record = RecordOf(dialog)) {
+        record->accelerators = accelerators;
     }
 }
 

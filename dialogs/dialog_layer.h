@@ -61,10 +61,18 @@ void AddControls(HWND dialog, std::span<const ControlRow> rows);
 // sent message arrives (MsgWaitForMultipleObjectsEx), so an idle program takes no CPU time and wakes
 // at once instead of up to a millisecond late. Every message is handled as the plain loop would:
 // IsDialogMessageW for the dialog (Tab, mnemonics, Esc), TranslateMessage and DispatchMessageW for
-// the rest, so other windows' timers keep running. Two rules come on top: a WM_QUIT met by the loop
+// the rest, so other windows' timers keep running. Rules that come on top: a WM_QUIT met by the loop
 // is posted again and ends the loop, so the loop of the caller sees it too (callers check IsWindow
-// after this returns); and afterwards the focus goes back to the owner, if it still exists.
+// after this returns); afterwards the focus goes back to the owner, if it still exists; a mouse
+// wheel turn goes to the window under the pointer rather than to the one with the focus (when
+// both belong to one of the layer's dialogs); and a dialog's accelerators (SetDialogAccelerators)
+// come before everything else.
 void ShowModal(HWND dialog, DialogCallback callback, int* result = nullptr);
+
+// Keyboard shortcuts that work wherever the focus is in the dialog: while any of this layer's loops
+// runs, a key press in the dialog or one of its controls is first looked up in `accelerators`
+// (owned by the caller), and a match arrives as WM_COMMAND with notification code 1.
+void SetDialogAccelerators(HWND dialog, HACCEL accelerators);
 
 // End dialog: stores the result, enables the owner again and destroys the dialog.
 void EndDialogWindow(HWND dialog, int result);

@@ -46,6 +46,17 @@ void LayOut(HWND parent, SIZE size) {
         }
     }
     EndDeferWindowPos(positions);
+    // A parent without WS_CLIPCHILDREN paints its newly exposed background over whatever lies
+    // there, and may do so after a child that moved into it has painted (Wine does, when a window
+    // is maximised). The children cover that background: the parent need not paint it.
+    for (const Anchor& anchor : found->second) {
+        RECT rect{};
+        if (IsWindow(anchor.child) && GetWindowRect(anchor.child, &rect)) {
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+            ValidateRect(parent, &rect);
+            InvalidateRect(anchor.child, nullptr, TRUE);
+        }
+    }
 }
 
 LRESULT CALLBACK AnchorSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR);

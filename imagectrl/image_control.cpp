@@ -2,7 +2,10 @@
 // forwarding, and the ZI_ calls on a control.
 #include "imagectrl/image_control.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -52,6 +55,13 @@ std::unique_ptr<DibSurface> CreateDibSurface(int width, int height) {
     return surface;
 }
 
+// A left-button press that may become a drag of the picture.
+struct Drag {
+    POINT start;           // client point of the press
+    int scrollX, scrollY;  // the view then
+    bool moving = false;   // past the system's drag distance
+};
+
 struct ControlState {
     HWND window = nullptr;
     std::unique_ptr<DibSurface> picture;  // none while no picture is loaded
@@ -64,6 +74,7 @@ struct ControlState {
     bool stale = true;          // the back buffer no longer shows the state
     bool paintPending = false;  // an invalidation is waiting for its WM_PAINT
     bool updatingBars = false;
+    std::optional<Drag> drag;
 };
 
 ControlState* StateOf(HWND window) {
@@ -122,15 +133,26 @@ void UpdateScrollBars(ControlState& state) {
     Invalidate(state);
 }
 
-void ScrollTo(ControlState& state, int bar, int position) {
+// True when the view moved.
+bool ScrollTo(ControlState& state, int bar, int position) {
     ViewGeometry view = View(state);
     const ViewAxis& axis = AxisOf(view, bar);
     int clamped = std::clamp(position, 0, axis.maxScroll);
     (bar == SB_HORZ ? state.scrollX : state.scrollY) = clamped;
-    if (clamped != axis.scroll) {
-        SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, clamped, 0};
-        SetScrollInfo(state.window, bar, &info, TRUE);
-        Invalidate(state);
+    if (clamped == axis.scroll) {
+        return false;
+    }
+    SCROLLINFO info{sizeof(info), SIF_POS, 0, 0, 0, clamped, 0};
+    SetScrollInfo(state.window, bar, &info, TRUE);
+    Invalidate(state);
+    return true;
+}
+
+// The user moved the view (scroll bars, wheel, dragging): the parent hears of it.
+void ScrollByUser(ControlState& state, int bar, int position) {
+    if (ScrollTo(state, bar, position)) {
+        SendMessageW(GetParent(state.window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(state.window), ZIN_USERSCROLL),
+                     reinterpret_cast<LPARAM>(state.window));
     }
 }
 
@@ -230,15 +252,63 @@ void OnScroll(ControlState& state, int bar, int code) {
         default:
             return;
     }
-    ScrollTo(state, bar, position);
+    ScrollByUser(state, bar, position);
 }
 
 // A notch toward the user scrolls down (with Shift, to the right); a tilt to the right scrolls right.
-void OnMouseWheel(ControlState& state, int bar, int notches) {
-    if (state.userScrolling) {
+// With Ctrl the wheel is left to whoever the control forwards it to (a zoom, as picture viewers do).
+void OnMouseWheel(ControlState& state, WPARAM wParam, int bar, int notches) {
+    if (state.userScrolling && !(GET_KEYSTATE_WPARAM(wParam) & MK_CONTROL)) {
         ViewGeometry view = View(state);
-        ScrollTo(state, bar, AxisOf(view, bar).scroll + notches * kWheelStep / WHEEL_DELTA);
+        ScrollByUser(state, bar, AxisOf(view, bar).scroll + notches * kWheelStep / WHEEL_DELTA);
     }
+}
+
+HCURSOR GrabCursor() {
+    static HCURSOR grab = [] {
+        HCURSOR own = LoadCursorW(GetModuleHandleW(nullptr), L"GRAB");
+        return own ? own : LoadCursor(nullptr, IDC_SIZEALL);
+    }();
+    return grab;
+}
+
+// Dragging with the left button moves the picture, once the pointer has gone the system's drag
+// distance (a click stays a click).
+void OnLButtonDown(ControlState& state, POINT point) {
+    if (state.userScrolling && state.picture) {
+        ViewGeometry view = View(state);
+        state.drag = Drag{point, view.x.scroll, view.y.scroll};
+        SetCapture(state.window);
+    }
+}
+
+void OnMouseMove(ControlState& state, POINT point) {
+    if (!state.drag) {
+        return;
+    }
+    Drag& drag = *state.drag;
+    int dx = point.x - drag.start.x, dy = point.y - drag.start.y;
+    if (!drag.moving && std::abs(dx) < GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < GetSystemMetrics(SM_CYDRAG)) {
+        return;
+    }
+    drag.moving = true;
+    SetCursor(GrabCursor());
+    ScrollByUser(state, SB_HORZ, drag.scrollX - dx);
+    ScrollByUser(state, SB_VERT, drag.scrollY - dy);
+}
+
+void OnLButtonUp(ControlState& state) {
+    if (state.drag) {
+        ReleaseCapture();  // WM_CAPTURECHANGED ends the drag
+    }
+}
+
+bool OnSetCursor(const ControlState& state) {
+    if (state.drag && state.drag->moving) {
+        SetCursor(GrabCursor());
+        return true;
+    }
+    return false;
 }
 
 void Forward(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -267,13 +337,30 @@ LRESULT HandleMessage(HWND window, ControlState& state, UINT message, WPARAM wPa
             OnScroll(state, SB_VERT, LOWORD(wParam));
             return 0;
         case WM_MOUSEWHEEL:
-            OnMouseWheel(state, GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT ? SB_HORZ : SB_VERT,
+            OnMouseWheel(state, wParam, GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT ? SB_HORZ : SB_VERT,
                          -GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
         case WM_MOUSEHWHEEL:
-            OnMouseWheel(state, SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam));
+            OnMouseWheel(state, wParam, SB_HORZ, GET_WHEEL_DELTA_WPARAM(wParam));
             return 0;
+        case WM_MOUSEMOVE:
+            OnMouseMove(state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            break;
+        case WM_LBUTTONUP:
+            OnLButtonUp(state);
+            break;
+        case WM_CAPTURECHANGED:
+            state.drag.reset();
+            break;
+        case WM_SETCURSOR:
+            if (OnSetCursor(state)) {
+                return TRUE;
+            }
+            break;
         case WM_LBUTTONDOWN:
+            SetFocus(window);
+            OnLButtonDown(state, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            break;
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
             SetFocus(window);

@@ -29,9 +29,15 @@ void WINAPI ZI_SetAnchorMode(HWND window, LONG mode);
 
 // Properties: 3 and 4 set the horizontal and vertical scroll position (zoomed pixels, clamped to
 // the range). 11 is user scrolling: 1 shows scroll bars while the zoomed picture is larger than
-// the control and lets the mouse wheel scroll (Shift + wheel sideways); 0, the default, moves the
-// view only through properties 3 and 4. Other properties are ignored.
+// the control, lets the mouse wheel scroll (Shift + wheel sideways; Ctrl + wheel is left to the
+// forwarded messages) and lets the left button drag the picture, with a grab cursor (the module's
+// cursor "GRAB", else the system's four-way arrow); 0, the default, moves the view only through
+// properties 3 and 4. Other properties are ignored.
 void WINAPI ZI_SetProperty(HWND control, LONG property, LONG value);
+
+// Sent to the parent as WM_COMMAND (the control's id, this code; lParam the control) each time the
+// user has moved the view with the scroll bars, the wheel or a drag. Properties 3 and 4 send nothing.
+constexpr WORD ZIN_USERSCROLL = 0x0100;
 
 // Replaces the picture (PNG or JPEG; a trailing "<fit>" as for the window text). Returns nonzero
 // when it loaded. A file that is missing, damaged, not a picture or larger than 16384 pixels a

@@ -39,6 +39,10 @@ double AcceptableZoom(double zoom) {
 }
 
 int SteadyScroll(int scroll, int picture, int client, double oldZoom, double newZoom) {
+    return ScrollKeepingPoint(scroll, picture, client, oldZoom, newZoom, client / 2.0);
+}
+
+int ScrollKeepingPoint(int scroll, int picture, int client, double oldZoom, double newZoom, double anchor) {
     // The zooms come from the caller: take them as the control would show them, so that a NaN, an
     // infinity or a huge value never reaches the integer arithmetic.
     oldZoom = AcceptableZoom(oldZoom);
@@ -48,8 +52,8 @@ int SteadyScroll(int scroll, int picture, int client, double oldZoom, double new
     }
     ViewAxis before = LayoutAxis(picture, oldZoom, client, scroll);
     ViewAxis after = LayoutAxis(picture, newZoom, client, 0);
-    double centre = (before.scroll + client / 2.0 - before.offset) / oldZoom;  // picture pixels
-    double wanted = centre * newZoom - client / 2.0 + after.offset;
+    double point = (before.scroll + anchor - before.offset) / oldZoom;  // picture pixels
+    double wanted = point * newZoom - anchor + after.offset;
     return std::clamp(static_cast<int>(RoundHalfEven(std::clamp(wanted, -1e9, 1e9))), 0, after.maxScroll);
 }
 

@@ -47,6 +47,9 @@ double AcceptableZoom(double zoom);
 // AcceptableZoom takes them; with one refused the position is 0.
 int SteadyScroll(int scroll, int picture, int client, double oldZoom, double newZoom);
 
+// The same for the picture point under client pixel `anchor` (a zoom around the pointer).
+int ScrollKeepingPoint(int scroll, int picture, int client, double oldZoom, double newZoom, double anchor);
+
 // The largest zoom at which the whole picture fits into the client; 1 without a picture or client.
 float FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight);
 

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "imagectrl/parked_position.h"
 
 enum MapControl {
@@ -40,3 +43,10 @@ extern HWND mapWindow;
 // written when the click is resolved, read by the Annotation dialog.
 extern float clickX;
 extern float clickY;
+
+// The level whose map the player looks at instead of the party's (Page Up and Page Down); none
+// while the Map window shows the party's level.
+extern std::optional<int32_t> viewedLevel;
+
+// The level on show: the viewed one, else the party's. Markers and new notes belong to it.
+int32_t ShownLevel();

@@ -12,7 +12,7 @@ constexpr LONG kAboveAll = 0xFFFFFF;
 }  // namespace
 
 void PlaceArrow() {
-    if (playerState.level == 0) {
+    if (playerState.level == 0 || viewedLevel) {
         ZD_SetObjectXY(kArrowSprite, kParkedPosition, kParkedPosition, 1);  // out of sight; its visibility stays
         return;
     }

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <optional>
+#include <utility>
+
 #include "annotations/annotations.h"
 #include "common/win_text.h"
 #include "dialogs/dialog_layer.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr WORD kZoomMin = 978;  // not 1000: the thumb's top shows the picture a little smaller
 constexpr WORD kZoomMax = 5000;
+
+std::optional<int> startZoom;
 
 void SetScrollPosition(HWND image, int bar, int position) {
     SCROLLINFO info{};
@@ -68,14 +73,31 @@ void LoadMapPicture(HWND window, const std::string& path) {
 }
 
 void ShowMapOfLevel(HWND window, int alternate) {
+    bool wasViewing = viewedLevel.has_value();
+    viewedLevel.reset();
     LoadMapPicture(window, BuildMapPath(playerState.level, alternate));
     lastShownLevel = playerState.level;
+    if (startZoom && playerState.level != 0 && ZI_GetDC(GetDlgItem(window, kImageControl))) {
+        SendDlgItemMessageW(window, kZoomSlider, TBM_SETPOS, TRUE, *std::exchange(startZoom, std::nullopt));
+        ApplySliderZoom(window);
+    }
     PlaceMarkers();
+    if (wasViewing) {
+        ShowViewedLevelInCaption(window);
+    }
 }
 
 void ReloadMapForCheckbox(HWND window) {
     // By the time WM_COMMAND arrives the box has toggled: this is the new state.
-    ShowMapOfLevel(window, GetCheckState(window, kAlternateSetBox));
+    if (viewedLevel) {
+        ShowOtherLevel(window, *viewedLevel);
+    } else {
+        ShowMapOfLevel(window, GetCheckState(window, kAlternateSetBox));
+    }
+}
+
+void SetStartZoom(int sliderPosition) {
+    startZoom = sliderPosition;
 }
 
 void ApplySliderZoom(HWND window) {

@@ -22,18 +22,56 @@ std::string BuildMapPath(int32_t level, int alternate);
 // the town; sets the zoom slider's range. Nothing happens for an empty path.
 void LoadMapPicture(HWND window, const std::string& path);
 
-// The picture of the party's level from the set `alternate`, then the markers of that level.
+// The picture of the party's level from the set `alternate`, then the markers of that level; the
+// view of another level ends here.
 void ShowMapOfLevel(HWND window, int alternate);
 
 // The alternate-set checkbox was clicked: the same level from the set the box now names.
 void ReloadMapForCheckbox(HWND window);
 
+// The zoom (a slider position) that the first dungeon level shown in this run gets, as KOR.ini
+// remembers it; until then the view is the town's.
+void SetStartZoom(int sliderPosition);
+
 // The slider's position / 1000 becomes the zoom, keeping the view's centre steady.
 void ApplySliderZoom(HWND window);
 
-// The arrow on the party's cell, turned to its facing; parked in the town.
+// The arrow on the party's cell, turned to its facing; parked in the town and while another level
+// is on show.
 void PlaceArrow();
 
 // A right-click forwarded by the image control: its map cell becomes the click cell and the
 // Annotation dialog opens for it. Clicks that do not come from the image control are ignored.
 void CellFromClick(HWND window, LPARAM lParam);
+
+// Following the party. The player's setting (F, the system menu, KOR.ini) is on at start; any
+// scrolling by the player pauses it until Home or the setting is chosen again. While it is on,
+// each poll tick scrolls the view so the arrow stays two cells inside it, centring it on a level
+// change or a jump.
+bool FollowingParty();  // the setting is on and not paused
+bool FollowSetting();
+void SetFollowSetting(bool on);  // also resumes following, with the arrow centred
+void PauseFollowing();
+void FollowParty(HWND window);  // after every poll tick
+// Home: the party's level again, the arrow centred, following on.
+void CentreOnParty(HWND window);
+
+// Zooms by `steps` (+ in, - out) through the slider, within its range, keeping the picture point
+// under `anchor` (client pixels of the image control) in place; without an anchor, the arrow while
+// following, else the view's centre. Nothing in the town, where the slider is off.
+void ZoomBySteps(HWND window, int steps, const POINT* anchor);
+
+// Scrolls the view by whole steps of a few cells (the arrow keys); the player's own scrolling.
+void PanView(HWND window, int stepsX, int stepsY);
+
+// The map of `level` with its markers and without the arrow, the party staying where it is; the
+// caption says which level is on show. The party's own level shows the party again.
+void ShowOtherLevel(HWND window, int32_t level);
+
+// The Map window's caption, with the level on show when it is not the party's.
+void ShowViewedLevelInCaption(HWND window);
+
+// Page Up (-1) and Page Down (+1): the map of the nearest level in that direction that has a
+// picture in the chosen set, with its markers and without the arrow; the caption says which.
+// Reaching the party's level shows the party again.
+void ShowNextLevelWithPicture(HWND window, int direction);

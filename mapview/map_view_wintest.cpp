@@ -133,7 +133,10 @@ protected:
 TEST_F(MapView, FollowsTheLevelFromEitherSetKeepingTheView) {
     static View before;
     Run({
-        [] { return playerState.level == 0 && loads == 0; },
+        [] {
+            SetFollowSetting(false);  // following the party would centre the arrow after each level change
+            return playerState.level == 0 && loads == 0;
+        },
         Party("set 1 10 10 2", " 1"),
         [] {
             EXPECT_EQ(loads, 1);

@@ -1,0 +1,203 @@
+// Finding one's way on the map beyond the slider and the checkbox: following the party, zooming in
+// steps around a point, panning with the keys, and looking at the maps of other levels.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "annotations/annotations.h"
+#include "common/rounding.h"
+#include "common/win_text.h"
+#include "dialogs/dialog_layer.h"
+#include "imagectrl/image_control.h"
+#include "imagectrl/view_geometry.h"
+#include "mapbase/map_grid.h"
+#include "mapbase/map_state.h"
+#include "mapbase/player_state.h"
+#include "mapview/map_follow.h"
+#include "mapview/map_view.h"
+
+namespace {
+
+constexpr int kHighestLevel = 255;  // the game keeps the level in a byte
+constexpr double kZoomStep = 1.25;  // one key press or wheel notch
+constexpr int kMarginCells = 2;     // following keeps the arrow this far from the view's edges
+constexpr int kPanCells = 3;        // one press of an arrow key
+
+bool followSetting = true;  // the player's choice: F, the system menu, KOR.ini
+bool followPaused = false;  // the player scrolled the view; Home resumes
+bool centreNext = true;     // the next follow centres the arrow
+int32_t followedLevel = 0;
+std::wstring partyCaption;  // the Map window's caption while it shows the party's level
+
+HWND Image(HWND window) {
+    return GetDlgItem(window, kImageControl);
+}
+
+// The image control's view as the geometry of the control lays it out.
+struct MapView {
+    float zoom;
+    ViewAxis x, y;
+};
+
+MapView CurrentView(HWND image) {
+    LONG width = 0, height = 0;
+    ZI_GetImageSizeFromControl(image, &width, &height);
+    RECT client{};
+    GetClientRect(image, &client);
+    float zoom = ZI_GetZoomValue(image);
+    return {zoom, LayoutAxis(width, zoom, client.right, ZI_GetXscroll(image)),
+            LayoutAxis(height, zoom, client.bottom, ZI_GetYscroll(image))};
+}
+
+// The party's cell on the zoomed picture.
+ZoomedBox PartyCell(float zoom) {
+    double left = CellLeft(playerState.x) * zoom, top = CellTop(playerState.y) * zoom;
+    return {left, top, left + kCellSize * zoom, top + kCellSize * zoom};
+}
+
+bool PartyOnShow() {
+    return playerState.level != 0 && !viewedLevel;
+}
+
+void ScrollView(HWND image, int x, int y) {
+    ZI_SetProperty(image, 3, x);
+    ZI_SetProperty(image, 4, y);
+}
+
+bool IsPictureFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(WideFromAnsi(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Shows the party's level again if another one is on show; the zoom comes back from the slider.
+void ReturnToParty(HWND window) {
+    if (!viewedLevel) {
+        return;
+    }
+    ShowMapOfLevel(window, GetCheckState(window, kAlternateSetBox));
+    if (IsWindowEnabled(GetDlgItem(window, kZoomSlider))) {
+        ApplySliderZoom(window);
+    }
+    PlaceArrow();
+}
+
+}  // namespace
+
+void ShowViewedLevelInCaption(HWND window) {
+    std::wstring caption = partyCaption;
+    if (viewedLevel) {
+        caption +=
+            *viewedLevel == 0 ? L" \u2014 viewing the town" : L" \u2014 viewing level " + std::to_wstring(*viewedLevel);
+    }
+    SetWindowTextW(window, caption.c_str());
+}
+
+void ShowOtherLevel(HWND window, int32_t level) {
+    if (level == playerState.level) {
+        ReturnToParty(window);
+        return;
+    }
+    if (!viewedLevel) {
+        partyCaption = WindowTextWide(window);
+    }
+    viewedLevel = level;
+    LoadMapPicture(window, BuildMapPath(level, GetCheckState(window, kAlternateSetBox)));
+    PlaceMarkers();
+    PlaceArrow();  // parked while another level is on show
+    ShowViewedLevelInCaption(window);
+}
+
+bool FollowingParty() {
+    return followSetting && !followPaused;
+}
+
+bool FollowSetting() {
+    return followSetting;
+}
+
+void SetFollowSetting(bool on) {
+    followSetting = on;
+    followPaused = false;
+    centreNext = true;
+}
+
+void PauseFollowing() {
+    followPaused = true;
+}
+
+void FollowParty(HWND window) {
+    if (!FollowingParty() || !PartyOnShow()) {
+        return;
+    }
+    bool centre = centreNext || playerState.level != followedLevel;
+    centreNext = false;
+    followedLevel = playerState.level;
+    HWND image = Image(window);
+    MapView view = CurrentView(image);
+    ScrollPosition now{view.x.scroll, view.y.scroll};
+    ScrollPosition wanted =
+        FollowScroll({view.x.client, view.x.zoomed, view.x.scroll}, {view.y.client, view.y.zoomed, view.y.scroll},
+                     PartyCell(view.zoom), kMarginCells * kCellSize * view.zoom, centre);
+    if (wanted != now) {
+        ScrollView(image, wanted.x, wanted.y);
+    }
+}
+
+void CentreOnParty(HWND window) {
+    ReturnToParty(window);
+    SetFollowSetting(true);
+    FollowParty(window);
+}
+
+void ZoomBySteps(HWND window, int steps, const POINT* anchor) {
+    HWND slider = GetDlgItem(window, kZoomSlider);
+    if (!IsWindowEnabled(slider)) {
+        return;  // the town: the zoom is the picture's fit
+    }
+    auto position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+    int next = std::clamp(static_cast<int>(RoundHalfEven(position * std::pow(kZoomStep, steps))),
+                          static_cast<int>(SendMessageW(slider, TBM_GETRANGEMIN, 0, 0)),
+                          static_cast<int>(SendMessageW(slider, TBM_GETRANGEMAX, 0, 0)));
+    if (next == position) {
+        return;
+    }
+    HWND image = Image(window);
+    MapView before = CurrentView(image);
+    // The point that stays put: the pointer's, else the arrow while following, else the centre.
+    double anchorX = before.x.client / 2.0, anchorY = before.y.client / 2.0;
+    if (anchor) {
+        anchorX = anchor->x, anchorY = anchor->y;
+    } else if (FollowingParty() && PartyOnShow()) {
+        ZoomedBox cell = PartyCell(before.zoom);
+        anchorX = (cell.left + cell.right) / 2 - before.x.scroll + before.x.offset;
+        anchorY = (cell.top + cell.bottom) / 2 - before.y.scroll + before.y.offset;
+    }
+    SendMessageW(slider, TBM_SETPOS, TRUE, next);
+    ApplySliderZoom(window);
+    float zoom = ZI_GetZoomValue(image);
+    ScrollView(image,
+               ScrollKeepingPoint(before.x.scroll, before.x.picture, before.x.client, before.zoom, zoom, anchorX),
+               ScrollKeepingPoint(before.y.scroll, before.y.picture, before.y.client, before.zoom, zoom, anchorY));
+}
+
+void PanView(HWND window, int stepsX, int stepsY) {
+    HWND image = Image(window);
+    MapView view = CurrentView(image);
+    double step = kPanCells * kCellSize * view.zoom;
+    ScrollView(image, view.x.scroll + static_cast<int>(stepsX * step), view.y.scroll + static_cast<int>(stepsY * step));
+    PauseFollowing();
+}
+
+void ShowNextLevelWithPicture(HWND window, int direction) {
+    int alternate = GetCheckState(window, kAlternateSetBox);
+    for (int32_t level = ShownLevel() + direction; level >= 0 && level <= kHighestLevel; level += direction) {
+        if (level == 0 || IsPictureFile(BuildMapPath(level, alternate))) {  // the town was there at start
+            ShowOtherLevel(window, level);
+            return;
+        }
+    }
+}
