@@ -112,9 +112,8 @@ void SaveSettings(HWND window) {
                          (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
         settings.mapWindow = WindowPlace{r.left, r.top, r.right, r.bottom, maximized};
     }
-    HWND slider = GetDlgItem(window, kZoomSlider);
-    if (SendMessageW(slider, TBM_GETRANGEMAX, 0, 0) > 0) {
-        settings.zoom = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+    if (std::optional<int> zoom = SliderZoomPosition(window)) {
+        settings.zoom = zoom;
     }
     settings.alternateSet = GetCheckState(window, kAlternateSetBox) == 1;
     settings.followParty = FollowSetting();

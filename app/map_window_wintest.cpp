@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/dib.h"
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
 #include "mapview/map_view.h"
@@ -34,10 +39,54 @@ std::wstring WideText(HWND window) {
     return text;
 }
 
+// How many pixels of the screen within `rect` are dark (text, frames), as the display shows them.
+int DarkPixelsOnScreen(const RECT& rect) {
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    uint32_t* pixels = nullptr;
+    BitmapHandle copy = CreateTopDownDib(width, height, &pixels);
+    MemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectionGuard selected(dc.Get(), copy.Get());
+    WindowDc screen(nullptr);
+    BitBlt(dc.Get(), 0, 0, width, height, screen.Get(), rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    int dark = 0;
+    for (int i = 0; i < width * height; ++i) {
+        uint32_t p = pixels[i];
+        dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    }
+    return dark;
+}
+
 // A prepared folder with the town picture, and KOR.exe running in it.
 class MapWindow : public testing::Test {
 protected:
     MapWindow() { folder_.AddDemoFile(L"Levels\\town.jpg"); }
+
+    std::filesystem::path Ini() const { return folder_.Path() + L"\\KOR.ini"; }
+    void WriteIni(const std::string& text) const { std::ofstream(Ini(), std::ios::binary) << text; }
+    std::string IniText() const {
+        std::ifstream file(Ini(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    // KOR as the player finds it with this KOR.ini: where its window is, whether it is maximised
+    // and whether "YEL Version" is checked. Then Exit, which writes KOR.ini.
+    struct Reopened {
+        RECT frame;
+        bool maximized;
+        LRESULT alternate;
+    };
+    Reopened Reopen() const {
+        KorSession kor(folder_.Path());
+        Reopened seen{};
+        GetWindowRect(kor.MapWindow(), &seen.frame);
+        seen.maximized = IsZoomed(kor.MapWindow());
+        seen.alternate = SendMessageW(kor.Control(kAlternateSetBox), BM_GETCHECK, 0, 0);
+        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        EXPECT_EQ(kor.Process().WaitForExit(), 0u);
+        return seen;
+    }
+
     TempFolder folder_;
 };
 
@@ -198,6 +247,57 @@ TEST_F(MapWindow, GivesTheFocusBackAfterAnotherWindowWasActive) {
     ASSERT_TRUE(bringToFront(map));
     EXPECT_TRUE(WaitUntil([&] { return focus() == kor.Control(kAboutButton); })) << "focus on " << focus();
     DestroyWindow(other);
+}
+
+TEST_F(MapWindow, ReopensWhereKorIniSaysAndKeepsItsSettingsThere) {
+    RECT standard = Reopen().frame;  // no KOR.ini: the default place, and KOR.ini is written at Exit
+    EXPECT_NE(IniText().find("[Map window]"), std::string::npos);
+
+    const std::string kept =
+        "; KOR's settings, written when KOR closes.\r\n[Map window]\r\nplace=100 120 1000 920\r\nzoom=2500\r\n"
+        "YEL version=yes\r\nfollow the party=no\r\n";
+    WriteIni(kept);
+    Reopened seen = Reopen();
+    RECT expected{100, 120, 1000, 920};
+    EXPECT_TRUE(EqualRect(&seen.frame, &expected));
+    EXPECT_FALSE(seen.maximized);
+    EXPECT_EQ(seen.alternate, BST_CHECKED);
+    EXPECT_EQ(IniText(), kept) << "what this run did not change is written back as it was";
+
+    WriteIni("[Map window]\r\nplace=100 120 1000 920 maximized\r\n");
+    EXPECT_TRUE(Reopen().maximized);
+
+    const char* unusable[] = {
+        "", "\x7f\x45\x4c\x46\x01\x01\x01\0\0garbage\n[Map window\nplace=1,2,3,4\n",
+        "[Map window]\r\nplace=-30000 -30000 -29000 -29000\r\n",  // on no monitor now
+    };
+    for (const char* text : unusable) {
+        WriteIni(text);
+        seen = Reopen();
+        EXPECT_TRUE(EqualRect(&seen.frame, &standard)) << text;
+        EXPECT_EQ(seen.alternate, BST_UNCHECKED) << text;
+    }
+}
+
+TEST_F(MapWindow, AfterMaximisingEveryControlIsDrawn) {
+    KorSession kor(folder_.Path());
+    HWND map = kor.MapWindow();
+    ASSERT_TRUE(map);
+    RECT normal;
+    GetWindowRect(kor.Control(kAboutButton), &normal);
+    ASSERT_TRUE(WaitUntil([&] { return DarkPixelsOnScreen(normal) > 40; }));  // the window has painted
+    PostMessageW(map, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] {  // maximised, and the buttons moved to the right edge
+        RECT about;
+        GetWindowRect(kor.Control(kAboutButton), &about);
+        return IsZoomed(map) && about.left > normal.left + 200;
+    }));
+    for (int id : {kAboutButton, kExitButton}) {
+        RECT button;
+        GetWindowRect(kor.Control(id), &button);
+        // The frame and the caption of a drawn button; the dialog's bare background has none.
+        EXPECT_TRUE(WaitUntil([&] { return DarkPixelsOnScreen(button) > 40; }, 5000)) << id;
+    }
 }
 
 // In this process: the chest icon in both sizes, and the set-up queues the first poll at once,

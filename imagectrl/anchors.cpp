@@ -48,7 +48,8 @@ void LayOut(HWND parent, SIZE size) {
     EndDeferWindowPos(positions);
     // A parent without WS_CLIPCHILDREN paints its newly exposed background over whatever lies
     // there, and may do so after a child that moved into it has painted (Wine does, when a window
-    // is maximised). The children cover that background: the parent need not paint it.
+    // is maximised). The children cover that background, so the parent need not paint it, and each
+    // child paints itself once more in its new place.
     for (const Anchor& anchor : found->second) {
         RECT rect{};
         if (IsWindow(anchor.child) && GetWindowRect(anchor.child, &rect)) {

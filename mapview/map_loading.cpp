@@ -100,6 +100,14 @@ void SetStartZoom(int sliderPosition) {
     startZoom = sliderPosition;
 }
 
+std::optional<int> SliderZoomPosition(HWND window) {
+    HWND slider = GetDlgItem(window, kZoomSlider);
+    if (SendMessageW(slider, TBM_GETRANGEMIN, 0, 0) != kZoomMin) {
+        return std::nullopt;
+    }
+    return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
+}
+
 void ApplySliderZoom(HWND window) {
     HWND image = GetDlgItem(window, kImageControl);
     LRESULT position = SendMessageA(GetDlgItem(window, kZoomSlider), TBM_GETPOS, 0, 0);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The town picture's path with "<fit>", set once at start-up; level 0 shows it.
@@ -32,6 +33,9 @@ void ReloadMapForCheckbox(HWND window);
 // The zoom (a slider position) that the first dungeon level shown in this run gets, as KOR.ini
 // remembers it; until then the view is the town's.
 void SetStartZoom(int sliderPosition);
+
+// The zoom slider's position once a level has given it its range; none before.
+std::optional<int> SliderZoomPosition(HWND window);
 
 // The slider's position / 1000 becomes the zoom, keeping the view's centre steady.
 void ApplySliderZoom(HWND window);
