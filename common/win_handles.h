@@ -70,6 +70,11 @@ struct AcceleratorTraits {  // CreateAcceleratorTable
     static Handle Empty() { return nullptr; }
     static void Close(Handle h) { DestroyAcceleratorTable(h); }
 };
+struct CursorTraits {  // CreateCursor
+    using Handle = HCURSOR;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle h) { DestroyCursor(h); }
+};
 struct MemoryDcTraits {  // CreateCompatibleDC
     using Handle = HDC;
     static Handle Empty() { return nullptr; }
@@ -88,6 +93,7 @@ using RegionHandle = UniqueHandle<GdiObjectTraits<HRGN>>;
 using PaletteHandle = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using AcceleratorHandle = UniqueHandle<AcceleratorTraits>;
+using CursorHandle = UniqueHandle<CursorTraits>;
 
 // GetDC / ReleaseDC: the DC remembers the window it belongs to.
 class WindowDc {

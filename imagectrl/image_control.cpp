@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -264,12 +265,46 @@ void OnMouseWheel(ControlState& state, WPARAM wParam, int bar, int notches) {
     }
 }
 
+// The closed hand the map shows while it is dragged: '#' black, 'o' white, blank see-through; the
+// hot spot is the middle of the palm.
+constexpr const char* kGrabPicture[] = {
+    "",
+    "",
+    "      ## ## ##",
+    "     #oo#oo#oo###",
+    "    ##oo#oo#oo#oo#",
+    "   #o#ooooooooooo#",
+    "   #oooooooooooooo#",
+    "    #ooooooooooooo#",
+    "    #ooooooooooooo#",
+    "     #oooooooooooo#",
+    "     #ooooooooooo#",
+    "      #oooooooooo#",
+    "      #oooooooooo#",
+    "      ############",
+};
+
 HCURSOR GrabCursor() {
-    static HCURSOR grab = [] {
-        HCURSOR own = LoadCursorW(GetModuleHandleW(nullptr), L"GRAB");
-        return own ? own : LoadCursor(nullptr, IDC_SIZEALL);
+    static const CursorHandle grab = [] {
+        int width = GetSystemMetrics(SM_CXCURSOR), height = GetSystemMetrics(SM_CYCURSOR);
+        int rowBytes = (width + 15) / 16 * 2;  // word-aligned rows
+        std::vector<BYTE> andMask(static_cast<size_t>(rowBytes) * height, 0xFF), xorMask(andMask.size(), 0);
+        for (int y = 0; y < height && y < static_cast<int>(std::size(kGrabPicture)); ++y) {
+            for (int x = 0; x < width && kGrabPicture[y][x]; ++x) {
+                BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+                size_t at = static_cast<size_t>(y) * rowBytes + x / 8;
+                if (kGrabPicture[y][x] != ' ') {
+                    andMask[at] &= ~bit;
+                }
+                if (kGrabPicture[y][x] == 'o') {
+                    xorMask[at] |= bit;
+                }
+            }
+        }
+        return CursorHandle(
+            CreateCursor(GetModuleHandleW(nullptr), 10, 8, width, height, andMask.data(), xorMask.data()));
     }();
-    return grab;
+    return grab ? grab.Get() : LoadCursor(nullptr, IDC_SIZEALL);
 }
 
 // Dragging with the left button moves the picture, once the pointer has gone the system's drag

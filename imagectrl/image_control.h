@@ -30,9 +30,8 @@ void WINAPI ZI_SetAnchorMode(HWND window, LONG mode);
 // Properties: 3 and 4 set the horizontal and vertical scroll position (zoomed pixels, clamped to
 // the range). 11 is user scrolling: 1 shows scroll bars while the zoomed picture is larger than
 // the control, lets the mouse wheel scroll (Shift + wheel sideways; Ctrl + wheel is left to the
-// forwarded messages) and lets the left button drag the picture, with a grab cursor (the module's
-// cursor "GRAB", else the system's four-way arrow); 0, the default, moves the view only through
-// properties 3 and 4. Other properties are ignored.
+// forwarded messages) and lets the left button drag the picture, with a closed-hand cursor; 0, the
+// default, moves the view only through properties 3 and 4. Other properties are ignored.
 void WINAPI ZI_SetProperty(HWND control, LONG property, LONG value);
 
 // Sent to the parent as WM_COMMAND (the control's id, this code; lParam the control) each time the

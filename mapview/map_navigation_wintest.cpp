@@ -133,9 +133,18 @@ TEST_F(MapView, ThePlayersScrollingPausesFollowingUntilHome) {
         Do([] {  // a drag of the map
             PostMessageW(Image(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
             PostMessageW(Image(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(420, 380));
-            PostMessageW(Image(), WM_LBUTTONUP, 0, MAKELPARAM(420, 380));
         }),
         [] { return !FollowingParty(); },
+        [] {  // with the closed hand, whose hot spot is the middle of the palm
+            ICONINFO cursor{};
+            EXPECT_TRUE(GetIconInfo(GetCursor(), &cursor));
+            EXPECT_EQ(cursor.xHotspot, 10u);
+            EXPECT_EQ(cursor.yHotspot, 8u);
+            DeleteObject(cursor.hbmMask);
+            DeleteObject(cursor.hbmColor);
+            PostMessageW(Image(), WM_LBUTTONUP, 0, MAKELPARAM(420, 380));
+            return true;
+        },
         [] {
             EXPECT_FALSE(FollowItemChecked());
             EXPECT_TRUE(FollowSetting()) << "paused, not turned off";
