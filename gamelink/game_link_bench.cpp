@@ -1,11 +1,16 @@
 // poll-found: one poll tick with the game found (four reads) against four bare reads.
 // poll-discovery: one tick while discovery runs with 40 other processes against a bare walk over
 // the process list that opens and names each process.
+// tick-follow: one tick at zoom 5, the party a cell further on, in which following scrolls the view,
+// and the paint it causes; against the same ticks with following off.
 #include <windows.h>
 
 #include <psapi.h>
 
+#include <commctrl.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/map_window.h"
@@ -48,6 +53,22 @@ void BareDiscovery() {
     }
 }
 
+// Medians of ticks in which the party walks a cell to the right each time, from where the view
+// would scroll on every tick; the paint each tick causes is part of it.
+double WalkingTicks(GameSimulator& game, bool follow) {
+    SetFollowSetting(follow);
+    std::vector<double> ticks;
+    for (int i = 0; i < kRuns / 2; ++i) {
+        game.Send("set 3 " + std::to_string(20 + i % 40) + " 20 2");
+        ticks.push_back(Milliseconds([] {
+            PollPlayerState(mapWindow);
+            FollowParty(mapWindow);
+            UpdateWindow(GetDlgItem(mapWindow, kImageControl));
+        }));
+    }
+    return Median(ticks);
+}
+
 }  // namespace
 
 int main() {
@@ -68,6 +89,14 @@ int main() {
         auto [tick, bare] = MediansInTurns(
             kRuns, [] { PollPlayerState(mapWindow); }, [] { BareReads(processId, baseAddress + 162); });
         PrintBench("poll-found", tick, bare, "ms");
+
+        ShowWindow(mapWindow, SW_SHOW);
+        SendDlgItemMessageW(mapWindow, kZoomSlider, TBM_SETPOS, TRUE, 5000);
+        ApplySliderZoom(mapWindow);
+        double following = WalkingTicks(game, true);
+        double still = WalkingTicks(game, false);
+        PrintBench("tick-follow", following, still, "ms");
+        ShowWindow(mapWindow, SW_HIDE);
     }
 
     // Forty other programs, named so that none of them is the game; with the party at cell 0, 0 the
