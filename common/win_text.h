@@ -13,5 +13,6 @@ std::string AnsiFromWide(std::wstring_view text);
 // The window's text as 8-bit ANSI, read with GetWindowTextW.
 std::string WindowTextAnsi(HWND window);
 
-// The current directory exactly as GetCurrentDirectoryW reports it, as ANSI text.
-std::string CurrentDirectoryAnsi();
+// The current directory exactly as GetCurrentDirectoryW reports it. Paths stay UTF-16, so a folder
+// whose name the ANSI code page cannot hold works as well as any.
+std::wstring CurrentDirectory();
