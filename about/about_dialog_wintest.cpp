@@ -423,8 +423,7 @@ DWORD RunWithoutRichEdit(const std::string& test) {
     }
     SetEnvironmentVariableA(kWithoutRichEdit, "1");
 
-    ChildProcess child(WideFromAnsi(copy), L"--gtest_filter=" + WideFromAnsi(test),
-                       WideFromAnsi(CurrentDirectoryAnsi()));
+    ChildProcess child(WideFromAnsi(copy), L"--gtest_filter=" + WideFromAnsi(test), CurrentDirectory());
     return child.WaitForExit(120000);  // STILL_ACTIVE when it did not start or did not end
 }
 

@@ -4,9 +4,9 @@
 #include "common/win_handles.h"
 #include "common/win_text.h"
 
-LONG FileExists(const std::string& path) {
+LONG FileExists(const std::wstring& path) {
     WIN32_FIND_DATAW entry;
-    FindHandle search(FindFirstFileW(WideFromAnsi(path).c_str(), &entry));
+    FindHandle search(FindFirstFileW(path.c_str(), &entry));
     if (!search) {
         return 0;
     }
@@ -21,5 +21,5 @@ LONG FileExists(const std::string& path) {
 
 extern "C" LONG WINAPI FileExistsExport(BSTR path) {
     BstrArgument argument(path);
-    return FileExists(argument.Text());
+    return FileExists(WideFromAnsi(argument.Text()));
 }

@@ -334,12 +334,12 @@ INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void RunMapWindow() {
-    townPath = TownPicturePath(CurrentDirectoryAnsi());
+    townPath = TownPicturePath(CurrentDirectory());
     if (!FileExists(townPath)) {
         ShowMissingTownError();
         return;
     }
-    townPath += "<fit>";
+    townPath += L"<fit>";
     HWND window = BuildMapWindow();
     mapWindow = window;
     ModuleHandle richEdit(LoadLibraryA("RICHED32.DLL"));

@@ -1,12 +1,15 @@
 #include "app/map_window.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "annotations/annotations.h"
 #include "common/dib.h"
+#include "common/win_handles.h"
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
 #include "mapview/map_view.h"
@@ -304,7 +307,7 @@ TEST_F(MapWindow, AfterMaximisingEveryControlIsDrawn) {
 // beside the 250 ms timer.
 TEST_F(MapWindow, HasTheChestIconAndQueuesTheFirstPollAtOnce) {
     RegisterImageControlClass();
-    townPath = "Z:\\nowhere\\Levels\\town.jpg<fit>";
+    townPath = L"Z:\\nowhere\\Levels\\town.jpg<fit>";
     HWND window = BuildMapWindow();
     ASSERT_TRUE(window);
     HICON chest = LoadIconA(GetModuleHandleA(nullptr), "CHEST");
@@ -317,4 +320,84 @@ TEST_F(MapWindow, HasTheChestIconAndQueuesTheFirstPollAtOnce) {
     EXPECT_EQ(message.wParam, kPollTimer);
     EXPECT_TRUE(KillTimer(window, kPollTimer));  // and the timer itself runs
     DestroyWindow(window);
+}
+
+namespace {
+
+// A folder name that no ANSI code page holds whole: German, Russian and Greek letters.
+constexpr wchar_t kForeignName[] =
+    L"J\u00fcrgen \u0418\u0433\u0440\u044b \u03a0\u03b1\u03b9\u03c7\u03bd\u03af\u03b4\u03b9\u03b1";
+
+// More than one colour along the control's diagonal on screen: a picture, not the empty background.
+bool ShowsAPicture(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    HDC screen = GetDC(nullptr);
+    COLORREF first = GetPixel(screen, rect.left + 4, rect.top + 4);
+    bool differs = false;
+    for (int step = 1; step < 40 && !differs; ++step) {
+        differs = GetPixel(screen, rect.left + 4 + (rect.right - rect.left - 8) * step / 40,
+                           rect.top + 4 + (rect.bottom - rect.top - 8) * step / 40) != first;
+    }
+    ReleaseDC(nullptr, screen);
+    return differs;
+}
+
+// Right-clicks the map at `point` and waits for the Annotation dialog of KOR's process.
+HWND OpenAnnotationDialog(KorSession& kor, POINT point) {
+    PostMessageW(kor.Control(kImageControl), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+    return WaitForWindow(kor.Process().Id(), L"Annotation");
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::string bytes;
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(AnyFolderName, ShowsTheMapsAndKeepsANoteAcrossARestart) {
+    TempFolder temp;
+    const std::wstring folder = temp.Path() + L"\\" + kForeignName;
+    for (const wchar_t* picture : {L"Levels\\town.jpg", L"Levels\\Level01.png"}) {
+        temp.CopyIn(std::wstring(KOR_DEMO_DIR) + L"\\" + picture, std::wstring(kForeignName) + L"\\" + picture);
+    }
+    // The same view of level 1 in both runs, so that one client point is one cell: zoom 1 from
+    // the start, and the view left where the level's load puts it.
+    std::ofstream(std::filesystem::path(folder + L"\\KOR.ini"), std::ios::binary)
+        << "[Map window]\r\nzoom=1000\r\nfollow the party=no\r\n";
+    const POINT cell{300, 300};
+    GameSimulator game(folder);
+    {
+        KorSession kor(folder);
+        ASSERT_TRUE(kor.MapWindow()) << "no Map window: the town picture was not found";
+        EXPECT_EQ(WideText(kor.Control(kImageControl)), folder + L"\\Levels\\town.jpg<fit>");
+        EXPECT_TRUE(WaitUntil([&] { return ShowsAPicture(kor.Control(kImageControl)); }));
+
+        // The slider gets its range once a level picture has loaded.
+        ASSERT_TRUE(game.Send("set 1 10 20 2"));
+        EXPECT_TRUE(WaitUntil([&] { return SendMessageW(kor.Control(kZoomSlider), TBM_GETRANGEMAX, 0, 0) == 5000; }));
+
+        HWND dialog = OpenAnnotationDialog(kor, cell);
+        ASSERT_TRUE(dialog);
+        SendMessageW(GetDlgItem(dialog, kCommentBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lever here"));
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+        EXPECT_NE(FileBytes(folder + L"\\annotate.csv").find(",1,\"Lever here\"\r\n"), std::string::npos);
+        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        EXPECT_EQ(kor.Process().WaitForExit(), 0u);
+    }
+    KorSession kor(folder);
+    ASSERT_TRUE(kor.MapWindow());
+    ASSERT_TRUE(WaitUntil([&] { return kor.ControlText(kLevelReadout) == " 1"; }));
+    HWND dialog = OpenAnnotationDialog(kor, cell);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(WideText(GetDlgItem(dialog, kCommentBox)), L"Lever here");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }

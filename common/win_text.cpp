@@ -31,8 +31,8 @@ std::string WindowTextAnsi(HWND window) {
     return AnsiFromWide(WindowTextWide(window));
 }
 
-std::string CurrentDirectoryAnsi() {
+std::wstring CurrentDirectory() {
     std::wstring directory(GetCurrentDirectoryW(0, nullptr), L'\0');
     directory.resize(GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data()));
-    return AnsiFromWide(directory);
+    return directory;
 }

@@ -14,5 +14,6 @@ std::string AnsiFromWide(std::wstring_view text);
 std::wstring WindowTextWide(HWND window);
 std::string WindowTextAnsi(HWND window);
 
-// The current directory exactly as GetCurrentDirectoryW reports it, as ANSI text.
-std::string CurrentDirectoryAnsi();
+// The current directory exactly as GetCurrentDirectoryW reports it. Paths stay UTF-16, so a folder
+// whose name the ANSI code page cannot hold works as well as any.
+std::wstring CurrentDirectory();

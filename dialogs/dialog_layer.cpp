@@ -136,14 +136,28 @@ HWND AddControl(HWND dialog,
                 int height,
                 DWORD style,
                 DWORD exStyle) {
+    return AddControl(dialog, kind, id, className, WideFromAnsi(text), x, y, width, height, style, exStyle);
+}
+
+HWND AddControl(HWND dialog,
+                ControlKind kind,
+                int id,
+                const std::string& className,
+                const std::wstring& text,
+                int x,
+                int y,
+                int width,
+                int height,
+                DWORD style,
+                DWORD exStyle) {
     RECT position{x, y, 0, 0};
     RECT size{width, height, 0, 0};
     MapDialogRect(dialog, &position);
     MapDialogRect(dialog, &size);
     ControlStyle effective = EffectiveControlStyle(kind, style, exStyle);
     HWND control = CreateWindowExW(effective.exStyle, WideFromAnsi(ControlClassName(kind, className)).c_str(),
-                                   WideFromAnsi(text).c_str(), effective.style, position.left, position.top, size.left,
-                                   size.top, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   text.c_str(), effective.style, position.left, position.top, size.left, size.top,
+                                   dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), nullptr);
     if (control) {
         if (DialogRecord* record = RecordOf(dialog)) {

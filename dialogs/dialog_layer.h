@@ -38,6 +38,18 @@ HWND AddControl(HWND dialog,
                 int height,
                 DWORD style,
                 DWORD exStyle);
+// The same with a UTF-16 text, for a text that is a path (the image control's picture).
+HWND AddControl(HWND dialog,
+                ControlKind kind,
+                int id,
+                const std::string& className,
+                const std::wstring& text,
+                int x,
+                int y,
+                int width,
+                int height,
+                DWORD style,
+                DWORD exStyle);
 
 // One control of a dialog's table; an empty class name means the kind's own class.
 struct ControlRow {

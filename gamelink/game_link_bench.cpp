@@ -77,7 +77,7 @@ int main() {
     folder.AddDemoFile(L"Levels\\Level03.png");
     SetCurrentDirectoryW(folder.Path().c_str());
     RegisterImageControlClass();
-    townPath = "Levels\\town.jpg<fit>";
+    townPath = L"Levels\\town.jpg<fit>";
     mapWindow = BuildMapWindow();
     MapWindowCallback(mapWindow, WM_INITDIALOG, 0, 0);
     KillTimer(mapWindow, kPollTimer);  // the bench drives the ticks itself

@@ -502,11 +502,15 @@ void WINAPI ZI_SetProperty(HWND control, LONG property, LONG value) {
 }
 
 LONG WINAPI ZI_SetFromFile(HWND control, const char* path) {
+    return path ? NoThrow(0L, [&] { return ZI_SetFromFileW(control, WideFromAnsi(path).c_str()); }) : 0;
+}
+
+LONG WINAPI ZI_SetFromFileW(HWND control, const wchar_t* path) {
     ControlState* state = StateOf(control);
     if (!state || !path) {
         return 0;
     }
-    return NoThrow(0L, [&] { return LoadPicture(*state, WideFromAnsi(path)) ? 1L : 0L; });
+    return NoThrow(0L, [&] { return LoadPicture(*state, path) ? 1L : 0L; });
 }
 
 float WINAPI ZI_GetZoomValue(HWND control) {

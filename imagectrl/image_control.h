@@ -43,6 +43,8 @@ constexpr WORD ZIN_USERSCROLL = 0x0100;
 // side or 48 M pixels in all leaves the control empty (ZI_GetDC gives 0). Without "<fit>" the
 // zoom and scroll positions stay as they were.
 LONG WINAPI ZI_SetFromFile(HWND control, const char* path);
+// The same with a UTF-16 path, for folders whose names the ANSI code page cannot hold.
+LONG WINAPI ZI_SetFromFileW(HWND control, const wchar_t* path);
 
 // Zoom factor, 1 = 100 %. Magnified pictures are drawn with nearest neighbour (every picture pixel
 // stays a sharp square), reduced ones smoothed. Zooms are kept within 1/64..64; a zoom that is

@@ -14,7 +14,7 @@
 #include "mapview/map_paths.h"
 #include "mapview/map_view.h"
 
-std::string townPath;
+std::wstring townPath;
 int32_t lastShownLevel = 0;
 
 namespace {
@@ -34,11 +34,11 @@ void SetScrollPosition(HWND image, int bar, int position) {
 
 }  // namespace
 
-std::string BuildMapPath(int32_t level, int alternate) {
-    return level == 0 ? townPath : LevelPicturePath(CurrentDirectoryAnsi(), level, alternate);
+std::wstring BuildMapPath(int32_t level, int alternate) {
+    return level == 0 ? townPath : LevelPicturePath(CurrentDirectory(), level, alternate);
 }
 
-void LoadMapPicture(HWND window, const std::string& path) {
+void LoadMapPicture(HWND window, const std::wstring& path) {
     if (path.empty()) {
         return;
     }
@@ -52,7 +52,7 @@ void LoadMapPicture(HWND window, const std::string& path) {
         scrollY = ZI_GetYscroll(image);
     }
     ShowWindow(image, SW_HIDE);  // the change is not seen half-done
-    ZI_SetFromFile(image, path.c_str());
+    ZI_SetFromFileW(image, path.c_str());
     if (keepView) {
         ZI_SetZoomValue(image, zoom);
         ZI_SetZoomScrollInfo(image, zoom, zoom);

@@ -68,8 +68,8 @@ void ScrollView(HWND image, int x, int y) {
     ZI_SetProperty(image, 4, y);
 }
 
-bool IsPictureFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(WideFromAnsi(path).c_str());
+bool IsPictureFile(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

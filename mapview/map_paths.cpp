@@ -1,10 +1,10 @@
 #include "mapview/map_paths.h"
 
-std::string TownPicturePath(const std::string& currentDirectory) {
-    return currentDirectory + "\\Levels\\town.jpg";
+std::wstring TownPicturePath(const std::wstring& currentDirectory) {
+    return currentDirectory + L"\\Levels\\town.jpg";
 }
 
-std::string LevelPicturePath(const std::string& currentDirectory, int level, int alternate) {
-    std::string folder = alternate == 1 ? "\\Levels - YEL\\Level" : "\\Levels\\Level";
-    return currentDirectory + folder + (level < 10 ? "0" : "") + std::to_string(level) + ".png";
+std::wstring LevelPicturePath(const std::wstring& currentDirectory, int level, int alternate) {
+    std::wstring folder = alternate == 1 ? L"\\Levels - YEL\\Level" : L"\\Levels\\Level";
+    return currentDirectory + folder + (level < 10 ? L"0" : L"") + std::to_wstring(level) + L".png";
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 // "<directory>\Levels\town.jpg"
-std::string TownPicturePath(const std::string& currentDirectory);
+std::wstring TownPicturePath(const std::wstring& currentDirectory);
 
 // The picture of dungeon level `level` (1 and above) in the regular map set, or in the alternate
 // set "Levels - YEL" when `alternate` is 1: Level01.png ... Level09.png, Level10.png, Level105.png.
-std::string LevelPicturePath(const std::string& currentDirectory, int level, int alternate);
+std::wstring LevelPicturePath(const std::wstring& currentDirectory, int level, int alternate);

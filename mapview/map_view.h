@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 
-// The town picture's path with "<fit>", set once at start-up; level 0 shows it.
-extern std::string townPath;
+// The town picture's path with "<fit>", set once at start-up; level 0 shows it. Paths are UTF-16
+// throughout, so any folder name works.
+extern std::wstring townPath;
 
 // The level whose picture was loaded last; 0 (the town) at start, which the image control shows
 // from its creation.
@@ -17,11 +18,11 @@ extern int32_t lastShownLevel;
 
 // The picture of `level`: the town path for 0, else below the current directory as it is now, from
 // the alternate set when `alternate` is 1.
-std::string BuildMapPath(int32_t level, int alternate);
+std::wstring BuildMapPath(int32_t level, int alternate);
 
 // Loads the picture with the view (zoom and scroll) of the picture before, unless the party is in
 // the town; sets the zoom slider's range. Nothing happens for an empty path.
-void LoadMapPicture(HWND window, const std::string& path);
+void LoadMapPicture(HWND window, const std::wstring& path);
 
 // The picture of the party's level from the set `alternate`, then the markers of that level; the
 // view of another level ends here.
