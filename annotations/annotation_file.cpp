@@ -74,8 +74,8 @@ std::string FieldReader::QuotedText() {
 
 std::string FieldReader::PlainText() {
     std::string text;
-    for (; pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\r'; ++pos_) {
-        if (bytes_[pos_] != '\t' && bytes_[pos_] != '\n') {
+    for (; pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\r' && bytes_[pos_] != '\n'; ++pos_) {
+        if (bytes_[pos_] != '\t') {
             text += bytes_[pos_];
         }
     }
@@ -83,7 +83,7 @@ std::string FieldReader::PlainText() {
 }
 
 void FieldReader::SkipSeparator() {
-    if (At(',')) {
+    if (At(',') || At('\n')) {
         ++pos_;
     } else if (At('\r')) {
         ++pos_;
@@ -128,4 +128,8 @@ std::string FileFromTable(const AnnotationTable& table) {
         file += "\r\n";
     }
     return file;
+}
+
+bool IsWholeNotesFile(std::string_view bytes) {
+    return FileFromTable(TableFromFile(bytes)) == bytes;
 }

@@ -131,6 +131,7 @@ INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPA
         case WM_TIMER:
             if (wParam == kPollTimer) {
                 PollPlayerState(window);
+                RetryAnnotationSave();
             }
             break;
         case WM_VSCROLL:
@@ -177,4 +178,5 @@ void RunMapWindow() {
     ZI_EventMessage(MapWindowCallback, WM_RBUTTONDOWN, 1);
     ShowModal(window, MapWindowCallback);
     mapWindow = nullptr;
+    SaveAnnotationsAtExit();
 }
