@@ -121,6 +121,7 @@ void RecoverFromTemporaryFile() {
     std::wstring temporary = std::wstring(kFileName) + kTemporarySuffix;
     std::string bytes;
     if (ReadWholeFile(temporary, bytes) == ERROR_SUCCESS && IsWholeNotesFile(bytes)) {
+        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
         MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH);
     }
 }

@@ -112,7 +112,7 @@ UnsavedNotesChoice AskAboutUnsavedNotes(const NotesProblem& problem) {
     }
     AddControls(dialog, kControls);
     SetControlText(dialog, kMessageText, MessageFor(problem));
-    SendDlgItemMessageW(dialog, kWarningIcon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_WARNING)),
+    SendDlgItemMessageW(dialog, kWarningIcon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_WARNING)),
                         0);
     int choice = 0;
     ShowModal(dialog, UnsavedNotesCallback, &choice);
