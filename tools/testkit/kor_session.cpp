@@ -139,7 +139,9 @@ std::string KorSession::SaveNote(const std::string& text) {
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, kSaveButton)));
-    return WaitWhileRunning([&] { return !IsWindow(dialog); }) ? line : std::string();
+    // A dialog also goes when KOR is killed: only one that closed while KOR runs has saved.
+    bool closed = WaitWhileRunning([&] { return !IsWindow(dialog); });
+    return closed && WaitForSingleObject(process_.Handle(), 0) == WAIT_TIMEOUT ? line : std::string();
 }
 
 void KorSession::Exit() {
