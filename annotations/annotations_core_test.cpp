@@ -140,11 +140,18 @@ TEST(AnnotationFile, WritesTheRowsInUseInOrderWithoutGaps) {
     table.AddNote(Note("2.50", "007", "3", " a, \"b\" "));
     table.Row(2) = {};  // deleted
     table.AddNote(Note("-1", "-2", "1", "\""));
+    // Numbers in every other form go through their value.
+    table.AddNote(Note("-0", "+5", " \t3", "x"));
+    table.AddNote(Note("123456789012345", "1234567890123456", "12abc", "y"));
+    table.AddNote(Note("0", "00", "-007", "z"));
 
     EXPECT_EQ(FileFromTable(table), std::string(kHeader) +
                                         "12,34,5,\"Lever on wall\r\nopens gate\"\r\n"
                                         "2.5,7,3,\" a, \"\"b\"\" \"\r\n"
-                                        "-1,-2,1,\"\"\"\"\r\n");
+                                        "-1,-2,1,\"\"\"\"\r\n"
+                                        "0,5,3,\"x\"\r\n"
+                                        "123456789012345,1.23456789012346E+15,12,\"y\"\r\n"
+                                        "0,0,-7,\"z\"\r\n");
 }
 
 TEST(AnnotationFile, WrittenFilesReadBackUnchanged) {
