@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 constexpr wchar_t kFile[] = L"annotate.csv";
 constexpr wchar_t kBaselineFile[] = L"baseline.csv";
 
@@ -66,29 +66,35 @@ void NewMap() {
                         kAnnotationTemplateSprite, 1);
 }
 
-// Medians of a load of `count` notes (each on a fresh map) and of one ReadFile of the same file.
-std::pair<double, double> MeasureLoad(int count) {
-    WriteWhole(kFile, NotesFile(count));
-    std::vector<double> loads, reads;
-    for (int i = 0; i < kRuns; ++i) {
-        NewMap();
-        loads.push_back(Milliseconds([] { LoadAnnotations(); }));
-        reads.push_back(Milliseconds([] { ReadWhole(kFile); }));
-    }
-    return {Median(loads), Median(reads)};
+// Milliseconds of a load of the notes in `folder` on a fresh map, and of one ReadFile of the file.
+std::pair<double, double> TimeLoad(const std::wstring& folder) {
+    SetCurrentDirectoryW(folder.c_str());
+    NewMap();
+    double load = Milliseconds([] { LoadAnnotations(); });
+    return {load, Milliseconds([] { ReadWhole(kFile); })};
 }
 
 }  // namespace
 
 int main() {
     TempFolder folder;
-    SetCurrentDirectoryW(folder.Path().c_str());
     RegisterImageControlClass();
+    // 10,000 and 20,000 notes in folders of their own, loaded in turns so that changes in the
+    // machine's load fall on both.
+    std::wstring ten = folder.Path() + L"\\10000", twenty = folder.Path() + L"\\20000";
+    CreateDirectoryW(ten.c_str(), nullptr);
+    CreateDirectoryW(twenty.c_str(), nullptr);
+    folder.WriteBytes(L"10000\\annotate.csv", NotesFile(10000));
+    folder.WriteBytes(L"20000\\annotate.csv", NotesFile(20000));
+    std::vector<double> load10000, read10000, load20000;
+    for (int i = 0; i < kRuns; ++i) {
+        auto [load, read] = TimeLoad(ten);
+        load10000.push_back(load);
+        read10000.push_back(read);
+        load20000.push_back(TimeLoad(twenty).first);
+    }
 
-    auto [load10000, read10000] = MeasureLoad(10000);
-    auto [load20000, read20000] = MeasureLoad(20000);
-
-    WriteWhole(kFile, NotesFile(10000));
+    SetCurrentDirectoryW(ten.c_str());
     NewMap();
     LoadAnnotations();
     std::string bytes = FileFromTable(annotationTable);
@@ -96,8 +102,10 @@ int main() {
         kRuns, [] { SaveAnnotations(); }, [&] { WriteWhole(kBaselineFile, bytes); });
 
     PrintBench("notes-save-10000", save, write, "ms");
-    PrintBench("notes-load-10000", load10000, read10000, "ms");
-    PrintBench("notes-load-20000-vs-10000", load20000, 2 * load10000, "ms");
+    double load = Median(load10000);
+    PrintBench("notes-load-10000", load, Median(read10000), "ms");
+    PrintBench("notes-load-20000-vs-10000", Median(load20000), 2 * load, "ms");
     DestroyWindow(mapWindow);
+    SetCurrentDirectoryW(folder.Path().c_str());
     return 0;
 }
