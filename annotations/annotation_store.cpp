@@ -116,14 +116,19 @@ void CloneMarkers(int firstRow, int lastRow) {
 
 // annotate.csv missing beside a whole temporary file: a crash came between a save's write and its
 // replace (on a file system that cannot replace at once). The temporary file becomes the notes file,
-// so its notes are loaded rather than none. A temporary file cut short is never taken.
-void RecoverFromTemporaryFile() {
+// so its notes are loaded rather than none; should it refuse to move, its notes are loaded from it
+// and saved to annotate.csv at the first try. A temporary file cut short is never taken.
+DWORD RecoverFromTemporaryFile(std::string& bytes) {
     std::wstring temporary = std::wstring(kFileName) + kTemporarySuffix;
-    std::string bytes;
-    if (ReadWholeFile(temporary, bytes) == ERROR_SUCCESS && IsWholeNotesFile(bytes)) {
-        SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
-        MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH);
+    if (ReadWholeFile(temporary, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
+        return ERROR_FILE_NOT_FOUND;
     }
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
+    if (MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH)) {
+        return ReadWholeFile(kFileName, bytes);
+    }
+    unsaved = true;
+    return ERROR_SUCCESS;
 }
 
 // The file's notes first, then the run's; its rows get their markers anew and every marker is placed
@@ -184,8 +189,8 @@ bool NotesAtRisk() {
 }
 
 void ScheduleRetry(bool saved) {
-    retryWait = saved ? 1 : std::min(retryWait * 2, kLongestRetryWait);
     ticksToRetry = saved ? 0 : retryWait;
+    retryWait = saved ? 1 : std::min(retryWait * 2, kLongestRetryWait);
 }
 
 // The notes at a place the player chooses; annotate.csv itself only through a save of its own, which
@@ -209,27 +214,28 @@ bool SaveNotesElsewhere() {
 }  // namespace
 
 void LoadAnnotations() {
+    unsaved = false;
     std::string bytes;
     DWORD error = ReadWholeFile(kFileName, bytes);
     if (error == ERROR_FILE_NOT_FOUND) {
-        RecoverFromTemporaryFile();
-        error = ReadWholeFile(kFileName, bytes);
+        error = RecoverFromTemporaryFile(bytes);
     }
     try {
         annotationTable = TableFromFile(error == ERROR_SUCCESS ? bytes : std::string());
     } catch (const std::bad_alloc&) {  // too large for memory: kept, as a file that cannot be read is
         error = ERROR_NOT_ENOUGH_MEMORY;
+        unsaved = false;
         annotationTable = TableFromFile("");
     }
     if (error == ERROR_SUCCESS) {
-        fileState = FileState::kRead;
+        // Unsaved: taken from a temporary file that would not move, so annotate.csv is yet to be made.
+        fileState = unsaved ? FileState::kAbsent : FileState::kRead;
     } else if (error == ERROR_FILE_NOT_FOUND) {  // a first run
         fileState = FileState::kAbsent;
     } else {
         fileState = FileState::kUnread;
         lastProblem = ProblemOf(error, NotesStep::kReading, kFileName);
     }
-    unsaved = false;
     ScheduleRetry(true);
     CloneMarkers(1, annotationTable.Count() - 1);
 }
