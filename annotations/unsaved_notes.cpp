@@ -40,12 +40,20 @@ std::string MessageFor(const NotesProblem& problem) {
 }
 
 // Esc does nothing here: leaving must be a choice, so that no note goes by accident.
+void OnCommand(HWND dialog, int id, int code) {
+    if (IsClickOrAccelerator(code) && (id == kTryAgainButton || id == kSaveElsewhereButton || id == kQuitButton)) {
+        EndDialogWindow(dialog, id);
+    }
+}
+
+// Returns 0 on every path, so the dialog manager's default processing always follows.
 INT_PTR CALLBACK UnsavedNotesCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) noexcept {
-    if (message == WM_COMMAND && IsClickOrAccelerator(HIWORD(wParam))) {
-        int id = LOWORD(wParam);
-        if (id == kTryAgainButton || id == kSaveElsewhereButton || id == kQuitButton) {
-            EndDialogWindow(dialog, id);
-        }
+    switch (message) {
+        case WM_COMMAND:
+            OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+            break;
+        default:
+            break;
     }
     return 0;
 }
