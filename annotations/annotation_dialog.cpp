@@ -30,6 +30,7 @@ constexpr ControlRow kControls[] = {
 // The row the open dialog edits; 0 while Save would make a new note.
 int editedRow = 0;
 RememberedFocus dialogFocus;
+bool dialogOpen = false;
 
 void OnInitDialog(HWND dialog) {
     editedRow = 0;
@@ -42,6 +43,12 @@ void OnInitDialog(HWND dialog) {
         SetControlText(dialog, kCommentBox, annotationTable.Row(row).comments);
         editedRow = row;
     }
+    // The dialog manager selects the whole note when it gives the box the focus, and one keystroke
+    // would then replace it. Posted, this comes after that: the caret goes to the end of the note.
+    HWND commentBox = GetDlgItem(dialog, kCommentBox);
+    int end = GetWindowTextLengthW(commentBox);
+    PostMessageW(commentBox, EM_SETSEL, end, end);
+    PostMessageW(commentBox, EM_SCROLLCARET, 0, 0);
 }
 
 void OnSave(HWND dialog) {
@@ -119,5 +126,11 @@ void ShowAnnotationDialog(HWND owner) {
         return;
     }
     AddControls(dialog, kControls);
+    dialogOpen = true;
     ShowModal(dialog, AnnotationDialogCallback);
+    dialogOpen = false;
+}
+
+bool AnnotationDialogIsOpen() {
+    return dialogOpen;
 }

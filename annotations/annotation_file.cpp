@@ -1,13 +1,37 @@
 #include "annotations/annotation_file.h"
 
+#include <algorithm>
+
 #include "mapbase/number_text.h"
 
 namespace {
 
 constexpr char kHeader[] = "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n";
 
+// The digits of a whole number as TextFromNumber writes it, when `text` is one already: blanks, an
+// optional "-", then up to 15 digits without a leading 0 (or a lone "0"). A save writes tens of
+// thousands of numbers, nearly all of them so, and the long way through a real number is slow.
+std::string_view PlainWholeNumber(std::string_view text) {
+    size_t n = text.size(), sign = 0;
+    while (sign < n && text[sign] == ' ') {
+        ++sign;
+    }
+    size_t first = sign < n && text[sign] == '-' ? sign + 1 : sign, end = first;
+    while (end < n && text[end] >= '0' && text[end] <= '9') {
+        ++end;
+    }
+    size_t digits = end - first;
+    bool whole =
+        end == n && digits > 0 && digits <= kNumberDigits && (text[first] != '0' || (digits == 1 && first == sign));
+    return whole ? text.substr(sign) : std::string_view();
+}
+
 // A number as the file writes it: the number text without its leading blank (12, -1, 2.5).
 void AppendNumber(std::string& file, const std::string& text) {
+    if (std::string_view plain = PlainWholeNumber(text); !plain.empty()) {
+        file += plain;
+        return;
+    }
     std::string number = TextFromNumber(NumberFromText(text), kNumberDigits);
     file.append(number, number.front() == ' ' ? 1 : 0);
 }
@@ -15,12 +39,11 @@ void AppendNumber(std::string& file, const std::string& text) {
 // A double quote inside the text is doubled, so that it cannot end the text early.
 void AppendQuoted(std::string& file, std::string_view text) {
     file += '"';
-    for (char c : text) {
-        if (c == '"') {
-            file += '"';
-        }
-        file += c;
+    for (size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
+        file.append(text.substr(0, quote + 1));
+        file += '"';
     }
+    file.append(text);
     file += '"';
 }
 
@@ -74,8 +97,8 @@ std::string FieldReader::QuotedText() {
 
 std::string FieldReader::PlainText() {
     std::string text;
-    for (; pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\r'; ++pos_) {
-        if (bytes_[pos_] != '\t' && bytes_[pos_] != '\n') {
+    for (; pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\r' && bytes_[pos_] != '\n'; ++pos_) {
+        if (bytes_[pos_] != '\t') {
             text += bytes_[pos_];
         }
     }
@@ -83,7 +106,7 @@ std::string FieldReader::PlainText() {
 }
 
 void FieldReader::SkipSeparator() {
-    if (At(',')) {
+    if (At(',') || At('\n')) {
         ++pos_;
     } else if (At('\r')) {
         ++pos_;
@@ -112,7 +135,14 @@ AnnotationTable TableFromFile(std::string_view bytes) {
 }
 
 std::string FileFromTable(const AnnotationTable& table) {
-    std::string file = kHeader;
+    size_t size = sizeof kHeader;
+    for (int i = 1; i <= table.RowLimit(); ++i) {  // enough for nearly every file: one allocation
+        const AnnotationRow& row = table.Row(i);
+        size += row.x.size() + row.y.size() + row.level.size() + row.comments.size() + 8;
+    }
+    std::string file;
+    file.reserve(size);
+    file = kHeader;
     for (int i = 1; i <= table.RowLimit(); ++i) {
         const AnnotationRow& row = table.Row(i);
         if (!row.InUse()) {
@@ -128,4 +158,8 @@ std::string FileFromTable(const AnnotationTable& table) {
         file += "\r\n";
     }
     return file;
+}
+
+bool IsWholeNotesFile(std::string_view bytes) {
+    return FileFromTable(TableFromFile(bytes)) == bytes;
 }

@@ -23,8 +23,10 @@ public:
 private:
     bool At(char c) const { return pos_ < bytes_.size() && bytes_[pos_] == c; }
     std::string QuotedText();
+    // Up to a comma or a line end. An LF alone ends it as a CR LF does, so a file edited by hand with
+    // LF line ends reads as it looks; in a file with CR LF line ends the CR comes first, as ever.
     std::string PlainText();
-    // A comma, or a CR with one LF right after it.
+    // A comma, a CR with one LF right after it, or an LF alone.
     void SkipSeparator();
 
     std::string_view bytes_;
@@ -37,3 +39,7 @@ AnnotationTable TableFromFile(std::string_view bytes);
 
 // The whole file for the table: the header, then each row in use in row order.
 std::string FileFromTable(const AnnotationTable& table);
+
+// The bytes are a file exactly as FileFromTable writes one, so not one cut short by a crash: what a
+// save left in its temporary file when it was whole.
+bool IsWholeNotesFile(std::string_view bytes);

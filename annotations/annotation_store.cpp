@@ -1,9 +1,18 @@
 // The table's life: loaded from annotate.csv once, saved whole after every change, and shown as
 // marker sprites in the Map window's image control.
+//
+// A player's notes are never lost. A file that exists but could not be read whole is never
+// replaced: it is read again before each save and now and then, and once it reads, its notes come
+// first and the notes of this run follow. A save that fails is tried again while changes wait, and
+// once more at Exit, where the player is asked rather than the notes dropped.
+#include <algorithm>
+#include <climits>
+#include <new>
 #include <string>
 
 #include "annotations/annotation_file.h"
 #include "annotations/annotations.h"
+#include "annotations/unsaved_notes.h"
 #include "common/win_handles.h"
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
@@ -13,58 +22,250 @@ AnnotationTable annotationTable;
 namespace {
 
 constexpr wchar_t kFileName[] = L"annotate.csv";
-// A save writes here first and then puts this file in place of annotate.csv.
-constexpr wchar_t kTemporaryName[] = L"annotate.csv.tmp";
+// A save writes beside its file first and then puts this in its place (WriteWholeFile).
+constexpr wchar_t kTemporarySuffix[] = L".tmp";
+// After a failed try the next waits 1 poll tick, then 2, 4 and at most 8 (two seconds).
+constexpr int kLongestRetryWait = 8;
 
-// The whole file, opened without sharing; empty when it cannot be opened.
-std::string ReadAnnotationFile() {
-    std::string bytes;
-    FileHandle file(CreateFileW(kFileName, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return bytes;
+// What the run knows of annotate.csv.
+enum class FileState {
+    kAbsent,  // not there when last looked for: a save creates it, but replaces no file
+    kRead,    // its notes are in the table, or it was written from the table
+    kUnread,  // there, but not read whole: its notes are not in the table, so it is never replaced
+};
+
+FileState fileState = FileState::kAbsent;
+bool unsaved = false;      // the table holds changes that are not on disk
+NotesProblem lastProblem;  // why the last try failed
+int ticksToRetry = 0;      // poll ticks until the next try
+int retryWait = 1;         // ticks to wait after the next failure
+
+// The whole file, opened without sharing, or the error that kept it from being read whole
+// (ERROR_FILE_NOT_FOUND when there is none).
+DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.Get(), &size)) {
+        return GetLastError();
     }
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
+    if (size.QuadPart > INT_MAX) {
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
-    return bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) {  // the file may have grown since its size was read
+                bytes.resize(done + 65536);
+            }
+            DWORD read = 0;
+            if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+                return GetLastError();
+            }
+            if (read == 0) {
+                break;
+            }
+            done += read;
+        }
+        bytes.resize(done);
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return ERROR_SUCCESS;
 }
 
-bool WriteTemporaryFile(const std::string& bytes) {
+// Puts `bytes` at `path` whole or not at all: written and flushed beside it first, then moved in
+// its place, onto an existing file only when `replace`. A temporary file left by a crash, even a
+// read-only one, is overwritten; a read-only `path` is left alone.
+NotesProblem WriteWholeFile(const std::wstring& path, const std::string& bytes, bool replace) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return {NotesProblemKind::kFileReadOnly, ERROR_ACCESS_DENIED, path};
+    }
+    std::wstring temporary = path + kTemporarySuffix;
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     FileHandle file(
-        CreateFileW(kTemporaryName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return ProblemOf(GetLastError(), NotesStep::kWritingTemporary, path);
+    }
     DWORD written = 0;
-    return file && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size() && FlushFileBuffers(file.Get());
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size() || !FlushFileBuffers(file.Get())) {
+        DWORD error = GetLastError();
+        file.Reset();
+        DeleteFileW(temporary.c_str());
+        return ProblemOf(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error, NotesStep::kWritingTemporary, path);
+    }
+    file.Reset();
+    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!MoveFileExW(temporary.c_str(), path.c_str(), flags)) {
+        DWORD error = GetLastError();
+        DeleteFileW(temporary.c_str());
+        return ProblemOf(error, NotesStep::kReplacing, path);
+    }
+    return {};
 }
 
-// annotate.csv is either the new file whole or the old one unchanged. The move refuses to replace
-// a read-only file and one that another program holds open.
-void ReplaceAnnotationFile(const std::string& bytes) {
-    if (!WriteTemporaryFile(bytes) ||
-        !MoveFileExW(kTemporaryName, kFileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(kTemporaryName);
+void CloneMarkers(int firstRow, int lastRow) {
+    for (int row = firstRow; row <= lastRow; ++row) {
+        ZD_CloneObject(kAnnotationTemplateSprite, MarkerSprite(row), kParkedPosition, kParkedPosition);
     }
+}
+
+// annotate.csv missing beside a whole temporary file: a crash came between a save's write and its
+// replace (on a file system that cannot replace at once). The temporary file becomes the notes file,
+// so its notes are loaded rather than none; should it refuse to move, its notes are loaded from it
+// and saved to annotate.csv at the first try. A temporary file cut short is never taken.
+DWORD RecoverFromTemporaryFile(std::string& bytes) {
+    std::wstring temporary = std::wstring(kFileName) + kTemporarySuffix;
+    if (ReadWholeFile(temporary, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
+    if (MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH)) {
+        return ReadWholeFile(kFileName, bytes);
+    }
+    unsaved = true;
+    return ERROR_SUCCESS;
+}
+
+// The file's notes first, then the run's; its rows get their markers anew and every marker is placed
+// again, since the run's notes have moved to later rows.
+bool ReadAndMerge() {
+    std::string bytes;
+    DWORD error = ReadWholeFile(kFileName, bytes);
+    if (error == ERROR_FILE_NOT_FOUND) {  // gone meanwhile: nothing to keep
+        fileState = FileState::kAbsent;
+        return true;
+    }
+    if (error != ERROR_SUCCESS) {
+        lastProblem = ProblemOf(error, NotesStep::kReading, kFileName);
+        return false;
+    }
+    AnnotationTable file = TableFromFile(bytes);
+    int fileLines = file.Count();
+    bool runHasNotes = annotationTable.HasNotes();
+    annotationTable = MergeNotes(std::move(file), annotationTable);
+    unsaved = runHasNotes;
+    fileState = FileState::kRead;
+    CloneMarkers(1, fileLines - 1);
+    CloneMarkers(fileLines + 1, annotationTable.Count());
+    PlaceMarkers();
+    return true;
+}
+
+// One try to bring annotate.csv up to date with the table; false when it must wait.
+bool TryToSave() {
+    try {
+        for (int round = 0; round < 2; ++round) {
+            if (fileState == FileState::kUnread && !ReadAndMerge()) {
+                return false;
+            }
+            if (!unsaved) {
+                return true;
+            }
+            lastProblem = WriteWholeFile(kFileName, FileFromTable(annotationTable), fileState == FileState::kRead);
+            if (lastProblem.kind == NotesProblemKind::kNone) {
+                unsaved = false;
+                fileState = FileState::kRead;
+                return true;
+            }
+            if (lastProblem.error != ERROR_ALREADY_EXISTS && lastProblem.error != ERROR_FILE_EXISTS) {
+                return false;
+            }
+            fileState = FileState::kUnread;  // another program made one meanwhile: read it first
+        }
+    } catch (const std::bad_alloc&) {
+        lastProblem = ProblemOf(ERROR_NOT_ENOUGH_MEMORY, NotesStep::kWritingTemporary, kFileName);
+    }
+    return false;
+}
+
+// Something of this run would be lost if the program ended now.
+bool NotesAtRisk() {
+    return unsaved && (fileState != FileState::kUnread || annotationTable.HasNotes());
+}
+
+void ScheduleRetry(bool saved) {
+    ticksToRetry = saved ? 0 : retryWait;
+    retryWait = saved ? 1 : std::min(retryWait * 2, kLongestRetryWait);
+}
+
+// The notes at a place the player chooses; annotate.csv itself only through a save of its own, which
+// never replaces it unread.
+bool SaveNotesElsewhere() {
+    std::wstring path;
+    if (!ChooseOtherNotesFile(path)) {
+        return false;
+    }
+    if (IsSameFile(path, kFileName)) {
+        return TryToSave();
+    }
+    try {
+        lastProblem = WriteWholeFile(path, FileFromTable(annotationTable), true);
+    } catch (const std::bad_alloc&) {
+        lastProblem = ProblemOf(ERROR_NOT_ENOUGH_MEMORY, NotesStep::kWritingTemporary, path);
+    }
+    return lastProblem.kind == NotesProblemKind::kNone;
 }
 
 }  // namespace
 
 void LoadAnnotations() {
+    unsaved = false;
+    std::string bytes;
+    DWORD error = ReadWholeFile(kFileName, bytes);
+    if (error == ERROR_FILE_NOT_FOUND) {
+        error = RecoverFromTemporaryFile(bytes);
+    }
     try {
-        annotationTable = TableFromFile(ReadAnnotationFile());
-    } catch (...) {  // a file too large for memory gives no notes, as an unreadable one does
+        annotationTable = TableFromFile(error == ERROR_SUCCESS ? bytes : std::string());
+    } catch (const std::bad_alloc&) {  // too large for memory: kept, as a file that cannot be read is
+        error = ERROR_NOT_ENOUGH_MEMORY;
+        unsaved = false;
         annotationTable = TableFromFile("");
     }
-    for (int row = 1; row < annotationTable.Count(); ++row) {
-        ZD_CloneObject(kAnnotationTemplateSprite, MarkerSprite(row), kParkedPosition, kParkedPosition);
+    if (error == ERROR_SUCCESS) {
+        // Unsaved: taken from a temporary file that would not move, so annotate.csv is yet to be made.
+        fileState = unsaved ? FileState::kAbsent : FileState::kRead;
+    } else if (error == ERROR_FILE_NOT_FOUND) {  // a first run
+        fileState = FileState::kAbsent;
+    } else {
+        fileState = FileState::kUnread;
+        lastProblem = ProblemOf(error, NotesStep::kReading, kFileName);
     }
+    ScheduleRetry(true);
+    CloneMarkers(1, annotationTable.Count() - 1);
 }
 
 void SaveAnnotations() {
-    try {
-        ReplaceAnnotationFile(FileFromTable(annotationTable));
-    } catch (...) {  // out of memory: nothing is written and the table keeps its change
+    unsaved = true;
+    ScheduleRetry(TryToSave());
+}
+
+void RetryAnnotationSave() {
+    bool waiting = unsaved || fileState == FileState::kUnread;
+    // A read of the file renumbers the rows, so it waits while the Annotation dialog edits one.
+    if (!waiting || (AnnotationDialogIsOpen() && fileState != FileState::kRead) || --ticksToRetry > 0) {
+        return;
+    }
+    ScheduleRetry(TryToSave());
+}
+
+void SaveAnnotationsAtExit() {
+    while (NotesAtRisk() && !TryToSave()) {
+        switch (AskAboutUnsavedNotes(lastProblem)) {
+            case UnsavedNotesChoice::kTryAgain:
+                break;
+            case UnsavedNotesChoice::kSaveElsewhere:
+                if (SaveNotesElsewhere()) {
+                    return;
+                }
+                break;
+            case UnsavedNotesChoice::kQuit:
+                return;
+        }
     }
 }
 

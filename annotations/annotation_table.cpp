@@ -25,11 +25,19 @@ void AnnotationTable::Create(int lineCount) {
 
 int AnnotationTable::AddNote(AnnotationRow note) {
     int row = ++count_;
-    if (row > RowLimit()) {
-        rows_.resize(static_cast<size_t>(row) + 1);
-    }
+    GrowTo(row);
     rows_[row] = std::move(note);
     return row;
+}
+
+void AnnotationTable::GrowTo(int rowLimit) {
+    if (rowLimit > RowLimit()) {
+        rows_.resize(static_cast<size_t>(rowLimit) + 1);
+    }
+}
+
+bool AnnotationTable::HasNotes() const {
+    return std::any_of(rows_.begin(), rows_.end(), [](const AnnotationRow& row) { return row.InUse(); });
 }
 
 int AnnotationTable::FindNote(long double x, long double y, long double level) const {
@@ -44,6 +52,16 @@ int AnnotationTable::FindNote(long double x, long double y, long double level) c
         }
     }
     return found;
+}
+
+AnnotationTable MergeNotes(AnnotationTable file, const AnnotationTable& run) {
+    for (int i = 1; i <= run.RowLimit(); ++i) {
+        if (run.Row(i).InUse()) {
+            file.AddNote(run.Row(i));
+        }
+    }
+    file.GrowTo(run.RowLimit());
+    return file;
 }
 
 MarkerPlace MarkerPlaceFor(const AnnotationRow& row, int level) {

@@ -30,6 +30,12 @@ public:
     // row is beyond its limit, so no note is ever lost.
     int AddNote(AnnotationRow note);
 
+    // Makes the rows reach at least to `rowLimit`, all new rows empty.
+    void GrowTo(int rowLimit);
+
+    // Some row holds a note.
+    bool HasNotes() const;
+
     // The last of rows 1 to the count whose note lies on cell (x, y) of `level`, by exact numeric
     // equality; 0 when there is none.
     int FindNote(long double x, long double y, long double level) const;
@@ -38,6 +44,12 @@ private:
     std::vector<AnnotationRow> rows_;
     int count_ = 0;
 };
+
+// The notes of a file that could not be read when the run began, now read, and then the notes made
+// since: `file` as TableFromFile gives it, then each note of `run` in row order, in the rows after
+// the count. The rows reach at least as far as `run`'s, so every marker the run has shown still
+// has a row that places or hides it.
+AnnotationTable MergeNotes(AnnotationTable file, const AnnotationTable& run);
 
 // Where a marker goes, in picture pixels.
 struct MarkerPlace {

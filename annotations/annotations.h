@@ -24,12 +24,26 @@ enum AnnotationControl {
 };
 
 // Reads annotate.csv into a new table and clones a parked marker sprite for each row read. Call
-// once, after the annotation template sprite exists. A missing or unreadable file gives no notes.
+// once, after the annotation template sprite exists. A missing file gives no notes, unless a whole
+// annotate.csv.tmp is left by a save that a crash cut short: that becomes the notes file. A file
+// that cannot be read whole gives no notes for now and is never replaced: RetryAnnotationSave and
+// every save read it again.
 void LoadAnnotations();
 
-// Rewrites annotate.csv from the table. The new file replaces the old one whole, so a save that
-// fails at any point leaves the old file as it was; the table keeps its change for the next save.
+// The table has changed: rewrites annotate.csv from it. The new file replaces the old one whole, so
+// a save that fails at any point leaves the old file as it was; the change waits for the next try.
+// When the file could not be read so far, it is read first: its notes come first, then this run's.
 void SaveAnnotations();
+
+// Called on every poll tick: now and then (after 1, 2, 4, then every 8 ticks) tries again what
+// waits, a save that failed or a file that could not be read. A read that renumbers the rows
+// waits while the Annotation dialog is open.
+void RetryAnnotationSave();
+
+// Called at Exit, after the Map window has gone: one more try to save the changes that wait. If
+// they still cannot be written, a box says why and offers to try again, to save the notes to another
+// file, or to quit without them. Shows nothing when no change would be lost.
+void SaveAnnotationsAtExit();
 
 // Shows the markers of the level on show on their cells, hides all others, and repaints the Map
 // window's image control.
@@ -37,3 +51,6 @@ void PlaceMarkers();
 
 // Runs the Annotation dialog for the click cell on the level on show; returns when it has ended.
 void ShowAnnotationDialog(HWND owner);
+
+// The Annotation dialog is open, and may save into the row it found.
+bool AnnotationDialogIsOpen();

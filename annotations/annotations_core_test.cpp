@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,10 @@ TEST(AnnotationFile, ReadsFieldsByTheFilesRules) {
         {"\"\",\"\"\r\n", {"", "", "", ""}},
         {"\"say \"\"hi\"\"\",\"\"\"\"", {"say \"hi\"", "\"", "", ""}},
         {"\"open to the end\r\n", {"open to the end\r\n", "", "", ""}},
-        // A plain field loses its tabs and LFs and keeps its blanks and quotes.
-        {"a\tb\nc \"d\" ,e", {"abc \"d\" ", "e", "", ""}},
+        // A plain field loses its tabs and keeps its blanks and quotes; a line end ends it.
+        {"a\tb c \"d\" ,e", {"ab c \"d\" ", "e", "", ""}},
         {"x\ry", {"x", "y", "", ""}},
+        {"x\ny\r\n\nz", {"x", "y", "", "z"}},  // an LF alone too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Fields(c.bytes, 4), c.fields) << c.bytes;
@@ -103,6 +106,32 @@ TEST(AnnotationFile, LoadsRowsForEveryLineAfterTheHeader) {
     EXPECT_EQ(table.Row(2).comments, "b");
 }
 
+// A file edited by hand reads as it looks, whatever its line ends.
+TEST(AnnotationFile, ReadsLfLineEndsAsCrLf) {
+    const std::string header = "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"";
+    const struct {
+        std::string bytes;
+        std::vector<std::string> notes;  // each note in use as "x,y,level,comments"
+    } cases[] = {
+        {header + "\n1,2,3,note\n4,5,6,\"b\"\n", {"1,2,3,note", "4,5,6,b"}},
+        {header + "\r\n1,2,3,note\n4,5,6,plain\r\n7,8,9,\"c\"\n", {"1,2,3,note", "4,5,6,plain", "7,8,9,c"}},
+        // A quoted text keeps the LF inside it; a plain field after it still ends at the LF.
+        {header + "\n1,2,3,\"two\nlines\"\n4,5,6,last\n", {"1,2,3,two\nlines", "4,5,6,last"}},
+        {header + "\n1,2,3,no line end", {"1,2,3,no line end"}},
+    };
+    for (const auto& c : cases) {
+        AnnotationTable table = TableFromFile(c.bytes);
+        std::vector<std::string> notes;
+        for (int i = 1; i <= table.RowLimit(); ++i) {
+            const AnnotationRow& row = table.Row(i);
+            if (row.InUse()) {
+                notes.push_back(row.x + "," + row.y + "," + row.level + "," + row.comments);
+            }
+        }
+        EXPECT_EQ(notes, c.notes) << c.bytes;
+    }
+}
+
 TEST(AnnotationFile, WritesTheRowsInUseInOrderWithoutGaps) {
     AnnotationTable table;
     table.Create(0);
@@ -111,11 +140,18 @@ TEST(AnnotationFile, WritesTheRowsInUseInOrderWithoutGaps) {
     table.AddNote(Note("2.50", "007", "3", " a, \"b\" "));
     table.Row(2) = {};  // deleted
     table.AddNote(Note("-1", "-2", "1", "\""));
+    // Numbers in every other form go through their value.
+    table.AddNote(Note("-0", "+5", " \t3", "x"));
+    table.AddNote(Note("123456789012345", "1234567890123456", "12abc", "y"));
+    table.AddNote(Note("0", "00", "-007", "z"));
 
     EXPECT_EQ(FileFromTable(table), std::string(kHeader) +
                                         "12,34,5,\"Lever on wall\r\nopens gate\"\r\n"
                                         "2.5,7,3,\" a, \"\"b\"\" \"\r\n"
-                                        "-1,-2,1,\"\"\"\"\r\n");
+                                        "-1,-2,1,\"\"\"\"\r\n"
+                                        "0,5,3,\"x\"\r\n"
+                                        "123456789012345,1.23456789012346E+15,12,\"y\"\r\n"
+                                        "0,0,-7,\"z\"\r\n");
 }
 
 TEST(AnnotationFile, WrittenFilesReadBackUnchanged) {
@@ -127,6 +163,42 @@ TEST(AnnotationFile, WrittenFilesReadBackUnchanged) {
     for (const std::string& file : files) {
         EXPECT_EQ(FileFromTable(TableFromFile(file)), file);
     }
+}
+
+// A save's temporary file is taken for notes only when it is whole: every cut of it is refused
+// but those that end right after a line of the file's own, which hold whole notes.
+TEST(AnnotationFile, TellsAWholeFileFromOneCutShort) {
+    const std::string file = kExample + "1,2,3,\"a \"\"b\"\"\"\r\n";
+    const size_t wholeCuts[] = {std::string(kHeader).size(), kExample.size(), file.size()};
+    for (size_t length = 0; length <= file.size(); ++length) {
+        bool whole = std::find(std::begin(wholeCuts), std::end(wholeCuts), length) != std::end(wholeCuts);
+        EXPECT_EQ(IsWholeNotesFile(file.substr(0, length)), whole) << length;
+    }
+    EXPECT_FALSE(IsWholeNotesFile(file + std::string(512, '\0')));               // a crash left its size, not its bytes
+    EXPECT_FALSE(IsWholeNotesFile(std::string(kHeader) + "12,34,5,Lever\r\n"));  // not our own writing
+}
+
+TEST(AnnotationTable, AMergeKeepsTheFilesNotesFirstAndEveryNoteOfTheRun) {
+    AnnotationTable run;
+    run.Create(0);
+    run.AddNote(Note(" 1", " 1", " 1", "a"));
+    run.AddNote(Note(" 2", " 2", " 2", "deleted"));
+    run.AddNote(Note(" 3", " 3", " 3", "c"));
+    run.Row(2) = {};
+    for (int i = 0; i < 1500; ++i) {  // rows beyond those of a fresh table, all deleted but the last
+        run.Row(run.AddNote(Note(" 4", " 4", " 4", std::to_string(i)))) = {};
+    }
+    run.Row(1503) = Note(" 4", " 4", " 4", "d");
+
+    AnnotationTable merged = MergeNotes(TableFromFile(kExample), run);
+    EXPECT_EQ(merged.Row(1).comments, "Lever on wall\r\nopens gate");  // where a load puts it
+    EXPECT_FALSE(merged.Row(2).InUse());
+    EXPECT_EQ(merged.Row(4).comments, "a");  // after the count, as a new note goes
+    EXPECT_EQ(merged.Row(5).comments, "c");
+    EXPECT_EQ(merged.Row(6).comments, "d");
+    EXPECT_EQ(merged.Count(), 6);
+    EXPECT_EQ(merged.RowLimit(), 1503);  // the run's markers up there still have rows
+    EXPECT_EQ(FileFromTable(merged), kExample + "1,1,1,\"a\"\r\n3,3,3,\"c\"\r\n4,4,4,\"d\"\r\n");
 }
 
 TEST(AnnotationTable, NewNotesTakeTheRowAfterTheCountAndTheTableGrows) {

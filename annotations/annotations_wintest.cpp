@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,6 +37,10 @@ void WriteFileBytes(const std::string& bytes) {
 bool Exists(const wchar_t* name) {
     return GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES;
 }
+
+// The box at Exit when notes could not be saved.
+constexpr wchar_t kUnsavedCaption[] = L"Notes not saved";
+constexpr int kUnsavedMessage = 3001, kTryAgain = 3002, kQuitWithoutSaving = 3004;
 
 const SpriteObject* Marker(int row) {
     return Sprites().Find(MarkerSprite(row));
@@ -169,13 +172,8 @@ TEST_F(Annotations, AFailedSaveLeavesTheFileAsItWas) {
         Load(kExample);
         FileHandle holder;
         switch (obstacle) {
-            case kReadOnly:
+            case kReadOnly:  // the player's choice, kept even where the system would let it be replaced
                 SetFileAttributesW(kFile, FILE_ATTRIBUTE_READONLY);
-                // Wine keeps the read-only attribute as Unix permissions, which do not bind root.
-                if (FileHandle(CreateFileW(kFile, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr))) {
-                    std::cout << "read-only files can be written here: that case is not tried\n";
-                    continue;
-                }
                 break;
             case kHeldOpen:
                 holder.Reset(CreateFileW(kFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -354,4 +352,149 @@ TEST_F(Annotations, DeleteEmptiesTheRowAndRewritesTheFileEvenWithoutANote) {
     EXPECT_FALSE(annotationTable.Row(1).InUse());
     EXPECT_FALSE(Marker(1)->visible);
     EXPECT_EQ(FileBytes(), std::string(kHeader) + "2,3,5,\"second\"\r\n");
+}
+
+TEST_F(Annotations, TheCommentBoxOpensWithTheCaretAtTheEndOfTheNote) {
+    Load(kExample);
+    RunDialog(12, 34, 5,
+              {[](HWND dialog) {
+                   HWND box = GetDlgItem(dialog, kCommentBox);
+                   DWORD start = 0, end = 0;
+                   SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+                   EXPECT_EQ(GetFocus(), box);
+                   EXPECT_EQ(start, 25u);  // "Lever on wall\r\nopens gate"
+                   EXPECT_EQ(end, 25u);
+                   Type(dialog, kCommentBox, "!");
+               },
+               [](HWND dialog) { Click(dialog, kSaveButton); }});
+    EXPECT_EQ(annotationTable.Row(1).comments, "Lever on wall\r\nopens gate!");  // added to, not replaced
+}
+
+// annotate.csv held by another program at start: no notes for now, and the file is not replaced
+// until it has been read; then its notes come first, the run's follow, and each marker is on its note.
+TEST_F(Annotations, AFileThatCouldNotBeReadIsNeverReplacedAndItsNotesComeFirst) {
+    WriteFileBytes(kExample);
+    FileHandle holder(CreateFileW(kFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    LoadAnnotations();
+    EXPECT_EQ(annotationTable.Count(), 0);
+    RunDialog(
+        -1, 7, 5,
+        {[](HWND dialog) { Type(dialog, kCommentBox, "Trap"); }, [](HWND dialog) { Click(dialog, kSaveButton); }});
+    for (int tick = 0; tick < 20; ++tick) {
+        RetryAnnotationSave();
+    }
+    EXPECT_EQ(annotationTable.Row(1).comments, "Trap");
+    EXPECT_TRUE(Marker(1)->visible);
+    holder.Reset();
+    EXPECT_EQ(FileBytes(), kExample);
+
+    // Readable now, but a dialog is open that may save into the row it found: the read waits.
+    RunDialog(12, 34, 5, {[](HWND dialog) {
+                  for (int tick = 0; tick < 20; ++tick) {
+                      RetryAnnotationSave();
+                  }
+                  EXPECT_EQ(annotationTable.Count(), 1);
+                  Click(dialog, kCancelButton);
+              }});
+    for (int tick = 0; tick < 10 && annotationTable.Count() == 1; ++tick) {
+        RetryAnnotationSave();
+    }
+    EXPECT_EQ(FileBytes(), kExample + "-1,7,5,\"Trap\"\r\n");
+    EXPECT_EQ(annotationTable.Row(1).comments, "Lever on wall\r\nopens gate");
+    EXPECT_EQ(annotationTable.Row(4).comments, "Trap");
+    EXPECT_EQ(Marker(1)->x, 156);  // the file's note, where the run's note was shown before
+    EXPECT_EQ(Marker(1)->y, 155);
+    EXPECT_FALSE(Marker(2)->visible);
+    EXPECT_FALSE(Marker(3));
+    EXPECT_TRUE(Marker(4)->visible);
+    EXPECT_EQ(Marker(4)->x, -26);
+    EXPECT_EQ(Marker(4)->y, 533);
+}
+
+// annotate.csv.tmp is what a save writes before it replaces annotate.csv. Left behind by a crash or
+// made read-only, it never blocks a save; its notes are taken only when annotate.csv is missing and
+// it is whole.
+TEST_F(Annotations, ATemporaryFileNeverBlocksASaveAndStandsInOnlyWholeForAMissingFile) {
+    const std::string whole = std::string(kHeader) + "7,7,7,\"from the temporary file\"\r\n";
+    const std::string cut = whole.substr(0, whole.size() - 8);
+    const struct {
+        bool file;
+        std::string temporary;
+        std::string loaded;  // what the notes are then
+    } cases[] = {
+        {true, whole, kExample},
+        {true, cut, kExample},
+        {false, whole, whole},
+        {false, cut, kHeader},
+    };
+    for (const auto& c : cases) {
+        Restart();
+        if (c.file) {
+            WriteFileBytes(kExample);
+        }
+        std::ofstream("annotate.csv.tmp", std::ios::binary) << c.temporary;
+        SetFileAttributesW(kTemporary, FILE_ATTRIBUTE_READONLY);
+        LoadAnnotations();
+        annotationTable.AddNote({" 1", " 2", " 3", "new"});
+        SaveAnnotations();
+        EXPECT_EQ(FileBytes(), c.loaded + "1,2,3,\"new\"\r\n") << c.file << " " << c.temporary.size();
+        EXPECT_FALSE(Exists(kTemporary));
+        EXPECT_FALSE(GetFileAttributesW(kFile) & FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+TEST_F(Annotations, AtExitAChangeThatCannotBeSavedIsNeverDroppedUnasked) {
+    Load(kExample);
+    FileHandle holder(CreateFileW(kFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    auto exit = [](std::vector<DialogStep> steps) {
+        RunWithDialogSteps(SaveAnnotationsAtExit, kUnsavedCaption, std::move(steps),
+                           [](HWND box) { Click(box, kQuitWithoutSaving); });
+    };
+    exit({});  // nothing changed: no box, though the file is held
+
+    annotationTable.AddNote({" 1", " 2", " 3", "new"});
+    SaveAnnotations();
+    HWND first = nullptr;
+    exit({[&](HWND box) {
+              if (!box) {
+                  return false;
+              }
+              EXPECT_EQ(
+                  GetControlText(box, kUnsavedMessage)
+                      .rfind("Your notes could not be saved to annotate.csv: the file is open in another program.", 0),
+                  0u)
+                  << GetControlText(box, kUnsavedMessage);
+              PostMessageW(box, WM_COMMAND, IDCANCEL, 0);  // Esc does not leave
+              first = box;
+              return true;
+          },
+          [pause = Pause(200)](HWND) { return pause(); },
+          [&](HWND box) {
+              EXPECT_EQ(box, first);
+              Click(box, kTryAgain);  // still held: asked again
+              return true;
+          },
+          [&](HWND box) {
+              if (!box || box == first) {
+                  return false;
+              }
+              holder.Reset();
+              Click(box, kTryAgain);
+              return true;
+          }});
+    EXPECT_EQ(FileBytes(), kExample + "1,2,3,\"new\"\r\n");
+
+    annotationTable.AddNote({" 4", " 5", " 6", "dropped"});
+    holder.Reset(CreateFileW(kFile, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    SaveAnnotations();
+    exit({[](HWND box) {
+        if (box) {
+            Click(box, kQuitWithoutSaving);
+        }
+        return box != nullptr;
+    }});
+    holder.Reset();
+    EXPECT_EQ(FileBytes(), kExample + "1,2,3,\"new\"\r\n");
 }

@@ -220,6 +220,7 @@ void OnTimer(HWND window, UINT_PTR timer) {
     if (timer == kPollTimer) {
         PollPlayerState(window);
         FollowParty(window);
+        RetryAnnotationSave();
     }
 }
 
@@ -351,4 +352,5 @@ void RunMapWindow() {
     ZI_EventMessage(MapWindowCallback, WM_MOUSEWHEEL, 1);
     ShowModal(window, MapWindowCallback);
     mapWindow = nullptr;
+    SaveAnnotationsAtExit();
 }

@@ -1,6 +1,11 @@
 #include "tools/testkit/kor_session.h"
 
+#include <string>
 #include <vector>
+
+#include "annotations/annotations.h"
+#include "common/win_text.h"
+#include "mapbase/map_state.h"
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds) {
     DWORD start = GetTickCount();
@@ -86,6 +91,62 @@ std::string KorSession::ControlText(int id) const {
     char text[256] = {};
     SendMessageA(Control(id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+bool KorSession::WaitWhileRunning(const std::function<bool()>& done, int milliseconds) {
+    bool met = false;
+    WaitUntil(
+        [&] {
+            met = done();
+            return met || WaitForSingleObject(process_.Handle(), 0) != WAIT_TIMEOUT;
+        },
+        milliseconds);
+    return met;
+}
+
+std::string KorSession::SaveNote(const std::string& text) {
+    HWND image = Control(kImageControl);
+    RECT client{};
+    GetClientRect(image, &client);
+    PostMessageW(image, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.right / 2, client.bottom / 2));
+    HWND dialog = nullptr;
+    auto findDialog = [&] {
+        for (HWND w = FindWindowW(L"#32770", L"Annotation"); w;
+             w = FindWindowExW(nullptr, w, L"#32770", L"Annotation")) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == process_.Id() && IsWindowVisible(w)) {
+                dialog = w;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitWhileRunning(findDialog)) {
+        return {};
+    }
+    // WM_GETTEXT and WM_SETTEXT are carried across processes by the system.
+    auto number = [&](int id) {
+        char value[64] = {};
+        SendMessageTimeoutA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof value, reinterpret_cast<LPARAM>(value),
+                            SMTO_ABORTIFHUNG, 5000, nullptr);
+        return std::to_string(std::atol(value));
+    };
+    std::string line =
+        number(kCellXReadout) + "," + number(kCellYReadout) + "," + number(kCellLevelReadout) + ",\"" + text + "\"\r\n";
+    std::wstring wide = WideFromAnsi(text);
+    SendMessageTimeoutW(GetDlgItem(dialog, kCommentBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
+                        SMTO_ABORTIFHUNG, 5000, nullptr);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, kSaveButton)));
+    // A dialog also goes when KOR is killed: only one that closed while KOR runs has saved.
+    bool closed = WaitWhileRunning([&] { return !IsWindow(dialog); });
+    return closed && WaitForSingleObject(process_.Handle(), 0) == WAIT_TIMEOUT ? line : std::string();
+}
+
+void KorSession::Exit() {
+    PostMessageW(mapWindow_, WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(kExitButton)));
 }
 
 GameSimulator::GameSimulator(const std::wstring& folder, const std::wstring& program) {

@@ -47,6 +47,17 @@ public:
     std::string ControlText(int id) const;
     ChildProcess& Process() { return process_; }
 
+    // As a player writes a note: a right-click on the middle of the map, `text` in the Annotation
+    // dialog's comment box, Save. Returns the line annotate.csv gets for the note (its cell, level
+    // and text, e.g. "12,34,0,\"text\"\r\n") once the dialog has closed; empty when KOR ended or the
+    // dialog did not open or close.
+    std::string SaveNote(const std::string& text);
+    // Clicks Exit.
+    void Exit();
+    // Waits, serving this thread's messages, until `done` holds; false when KOR ends first or
+    // `milliseconds` pass.
+    bool WaitWhileRunning(const std::function<bool()>& done, int milliseconds = 20000);
+
 private:
     ChildProcess process_;
     HWND mapWindow_ = nullptr;

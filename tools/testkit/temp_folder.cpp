@@ -2,6 +2,10 @@
 
 #include <shellapi.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -31,4 +35,13 @@ std::wstring TempFolder::CopyIn(const std::wstring& source, const std::wstring& 
 
 void TempFolder::AddDemoFile(const std::wstring& relative) const {
     CopyIn(std::wstring(KOR_DEMO_DIR) + L"\\" + relative, relative);
+}
+
+void TempFolder::WriteBytes(const std::wstring& relative, const std::string& bytes) const {
+    std::ofstream(std::filesystem::path(path_ + L"\\" + relative), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string TempFolder::ReadBytes(const std::wstring& relative) const {
+    std::ifstream file(std::filesystem::path(path_ + L"\\" + relative), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/win_handles.h"
+
 // A fresh folder under the temp folder, removed with everything in it when this goes.
 class TempFolder {
 public:
@@ -19,7 +21,24 @@ public:
     std::wstring CopyIn(const std::wstring& source, const std::wstring& relative) const;
     // Copies files of the demo (a path relative to demo/, e.g. L"Levels\\town.jpg") into it.
     void AddDemoFile(const std::wstring& relative) const;
+    // The file `relative` below the folder: made to hold `bytes`, or read whole (empty when it
+    // cannot be read).
+    void WriteBytes(const std::wstring& relative, const std::string& bytes) const;
+    std::string ReadBytes(const std::wstring& relative) const;
 
 private:
     std::wstring path_;
+};
+
+// A file held open without sharing, as a spreadsheet, a backup tool or a virus scanner may hold
+// one, until Release.
+class HeldFile {
+public:
+    explicit HeldFile(const std::wstring& path)
+        : file_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    bool Held() const { return static_cast<bool>(file_); }
+    void Release() { file_.Reset(); }
+
+private:
+    FileHandle file_;
 };
