@@ -6,14 +6,13 @@
 // first and the notes of this run follow. A save that fails is tried again while changes wait, and
 // once more at Exit, where the player is asked rather than the notes dropped.
 #include <algorithm>
-#include <climits>
 #include <new>
 #include <string>
 
 #include "annotations/annotation_file.h"
 #include "annotations/annotations.h"
 #include "annotations/unsaved_notes.h"
-#include "common/win_handles.h"
+#include "common/whole_file.h"
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
 
@@ -22,8 +21,8 @@ AnnotationTable annotationTable;
 namespace {
 
 constexpr wchar_t kFileName[] = L"annotate.csv";
-// A save writes beside its file first and then puts this in its place (WriteWholeFile).
-constexpr wchar_t kTemporarySuffix[] = L".tmp";
+// Where a save writes before it puts the file in its place (WriteWholeFile).
+constexpr wchar_t kTemporaryName[] = L"annotate.csv.tmp";
 // After a failed try the next waits 1 poll tick, then 2, 4 and at most 8 (two seconds).
 constexpr int kLongestRetryWait = 8;
 
@@ -40,71 +39,17 @@ NotesProblem lastProblem;  // why the last try failed
 int ticksToRetry = 0;      // poll ticks until the next try
 int retryWait = 1;         // ticks to wait after the next failure
 
-// The whole file, opened without sharing, or the error that kept it from being read whole
-// (ERROR_FILE_NOT_FOUND when there is none).
-DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.Get(), &size)) {
-        return GetLastError();
-    }
-    if (size.QuadPart > INT_MAX) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    try {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        size_t done = 0;
-        for (;;) {
-            if (done == bytes.size()) {  // the file may have grown since its size was read
-                bytes.resize(done + 65536);
-            }
-            DWORD read = 0;
-            if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
-                return GetLastError();
-            }
-            if (read == 0) {
-                break;
-            }
-            done += read;
-        }
-        bytes.resize(done);
-    } catch (const std::bad_alloc&) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    return ERROR_SUCCESS;
-}
-
-// Puts `bytes` at `path` whole or not at all: written and flushed beside it first, then moved in
-// its place, onto an existing file only when `replace`. A temporary file left by a crash, even a
-// read-only one, is overwritten; a read-only `path` is left alone.
-NotesProblem WriteWholeFile(const std::wstring& path, const std::string& bytes, bool replace) {
+// `bytes` at `path`, whole or not at all (WriteWholeFile); a read-only `path` is left alone.
+NotesProblem WriteNotesFile(const std::wstring& path, const std::string& bytes, bool replace) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return {NotesProblemKind::kFileReadOnly, ERROR_ACCESS_DENIED, path};
     }
-    std::wstring temporary = path + kTemporarySuffix;
-    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    FileHandle file(
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        return ProblemOf(GetLastError(), NotesStep::kWritingTemporary, path);
+    WriteFailure failure = WriteWholeFile(path, bytes, replace);
+    if (failure.error == ERROR_SUCCESS) {
+        return {};
     }
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size() || !FlushFileBuffers(file.Get())) {
-        DWORD error = GetLastError();
-        file.Reset();
-        DeleteFileW(temporary.c_str());
-        return ProblemOf(error == ERROR_SUCCESS ? ERROR_DISK_FULL : error, NotesStep::kWritingTemporary, path);
-    }
-    file.Reset();
-    DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(temporary.c_str(), path.c_str(), flags)) {
-        DWORD error = GetLastError();
-        DeleteFileW(temporary.c_str());
-        return ProblemOf(error, NotesStep::kReplacing, path);
-    }
-    return {};
+    return ProblemOf(failure.error, failure.replacing ? NotesStep::kReplacing : NotesStep::kWritingTemporary, path);
 }
 
 void CloneMarkers(int firstRow, int lastRow) {
@@ -118,12 +63,11 @@ void CloneMarkers(int firstRow, int lastRow) {
 // so its notes are loaded rather than none; should it refuse to move, its notes are loaded from it
 // and saved to annotate.csv at the first try. A temporary file cut short is never taken.
 DWORD RecoverFromTemporaryFile(std::string& bytes) {
-    std::wstring temporary = std::wstring(kFileName) + kTemporarySuffix;
-    if (ReadWholeFile(temporary, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
+    if (ReadWholeFile(kTemporaryName, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
         return ERROR_FILE_NOT_FOUND;
     }
-    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
-    if (MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH)) {
+    SetFileAttributesW(kTemporaryName, FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
+    if (MoveFileExW(kTemporaryName, kFileName, MOVEFILE_WRITE_THROUGH)) {
         return ReadWholeFile(kFileName, bytes);
     }
     unsaved = true;
@@ -165,7 +109,7 @@ bool TryToSave() {
             if (!unsaved) {
                 return true;
             }
-            lastProblem = WriteWholeFile(kFileName, FileFromTable(annotationTable), fileState == FileState::kRead);
+            lastProblem = WriteNotesFile(kFileName, FileFromTable(annotationTable), fileState == FileState::kRead);
             if (lastProblem.kind == NotesProblemKind::kNone) {
                 unsaved = false;
                 fileState = FileState::kRead;
@@ -203,7 +147,7 @@ bool SaveNotesElsewhere() {
         return TryToSave();
     }
     try {
-        lastProblem = WriteWholeFile(path, FileFromTable(annotationTable), true);
+        lastProblem = WriteNotesFile(path, FileFromTable(annotationTable), true);
     } catch (const std::bad_alloc&) {
         lastProblem = ProblemOf(ERROR_NOT_ENOUGH_MEMORY, NotesStep::kWritingTemporary, path);
     }
