@@ -9,13 +9,13 @@
 set -u
 source_dir=$1 kor_exe=$2 vorkal_exe=$3 readouts_exe=$4
 . "$source_dir/tools/testkit/shell_cases.sh"
+. "$source_dir/tools/testkit/marked_processes.sh"
 start_cases kor_wine_test "$5"
 
 kor_wine=$source_dir/release/kor-wine
 game_prefix=$WINEPREFIX
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Every process this test starts carries the mark in its environment (Wine hands it on).
 mark=kor-wine-test-$$
 
 # A player's folder with KOR.exe and the town picture, and a party for the game to hold.
@@ -23,38 +23,6 @@ mkdir -p "$work/player/Levels"
 cp "$kor_exe" "$work/player/KOR.exe"
 cp "$source_dir/demo/Levels/town.jpg" "$work/player/Levels/"
 printf 'set 3 12 34 2\nwait 600000\n' >"$work/party.txt"
-
-# The value of $2 in the environment of process $1; fails when it is not set there.
-environ_of() {
-    line=$(tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -m 1 "^$2=") || return 1
-    echo "${line#*=}"
-}
-
-# The marked processes whose program (a Windows path, as Wine shows it) is $1.
-marked() {
-    for cmdline in $(grep -l -a -i "$1" /proc/[0-9]*/cmdline 2>/dev/null); do
-        proc=${cmdline%/cmdline}
-        [ "$(environ_of "${proc#/proc/}" KOR_TEST_MARK)" = "$mark" ] || continue
-        tr '\0' '\n' <"$cmdline" | head -n 1 | tr '\\' '/' | grep -q -i -x "\(.*/\)\{0,1\}$1" && echo "${proc#/proc/}"
-    done
-}
-
-# The marked process of program $1 once it runs (within a minute).
-wait_for() {
-    for _ in $(seq 120); do
-        pid=$(marked "$1" | head -n 1)
-        [ -n "$pid" ] && { echo "$pid"; return; }
-        sleep 0.5
-    done
-    return 1
-}
-
-stop_marked() {
-    for proc in /proc/[0-9]*; do
-        [ "$(environ_of "${proc#/proc/}" KOR_TEST_MARK)" = "$mark" ] && kill "${proc#/proc/}" 2>/dev/null
-    done
-    sleep 1
-}
 
 # The wineservers that serve prefix $1 (see kor-wine).
 servers_of() {
