@@ -70,6 +70,7 @@ joins_the_game_in_its_own_prefix() {
 
     "$WINE" "$readouts_exe" 12 34 3 || fail "KOR does not show the game's cell"
     [ "$(environ_of "$kor" WINELOADER)" = "$(environ_of "$game" WINELOADER)" ] || fail "not the game's loader"
+    [ "$(readlink "/proc/$kor/exe")" = "$(readlink "/proc/$game/exe")" ] || fail "not the game's Wine build"
     [ "$(environ_of "$kor" WINEESYNC)" = 1 ] || fail "WINEESYNC not taken from the game"
     ! environ_of "$kor" WINEFSYNC >/dev/null || fail "WINEFSYNC kept though the game has none"
     [ "$(servers_of "$game_prefix" | wc -l)" -eq 1 ] || fail "not one wineserver for the game's prefix"

@@ -1,6 +1,7 @@
 # The processes a shell test starts, found by a mark in their environment (Wine hands it on to the
 # Windows programs it starts), so that the test sees its own among those of other worktrees. Sourced
 # after setting $mark; start programs with KOR_TEST_MARK="$mark" in their environment.
+# shellcheck disable=SC2154 # $mark is the sourcing script's
 
 # The value of $2 in the environment of process $1; fails when it is not set there.
 environ_of() {
