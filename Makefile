@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench dist clean
 
 all: build
 
@@ -23,6 +23,9 @@ test: build
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)
+
+dist: build
+	@scripts/make-dist.sh $(BUILD)/win $(BUILD)/dist
 
 clean:
 	rm -rf $(BUILD)

@@ -86,11 +86,15 @@ KorSession::KorSession(const std::wstring& folder) : process_(KOR_EXE_PATH, L"",
     mapWindow_ = WaitForWindow(process_.Id(), kMapCaption);
 }
 
-std::string KorSession::ControlText(int id) const {
+std::string ControlTextOf(HWND control) {
     // WM_GETTEXT is carried across processes by the system; GetWindowText would not ask.
     char text[256] = {};
-    SendMessageA(Control(id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
+}
+
+std::string KorSession::ControlText(int id) const {
+    return ControlTextOf(Control(id));
 }
 
 bool KorSession::WaitWhileRunning(const std::function<bool()>& done, int milliseconds) {

@@ -63,6 +63,9 @@ private:
     HWND mapWindow_ = nullptr;
 };
 
+// A control's text as another process shows it (WM_GETTEXT, which the system carries across).
+std::string ControlTextOf(HWND control);
+
 // The top-level window of process `processId` with this caption, once it appears; else nullptr.
 HWND WaitForWindow(DWORD processId, const std::wstring& caption, int milliseconds = 20000);
 
