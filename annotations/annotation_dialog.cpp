@@ -29,19 +29,34 @@ constexpr ControlRow kControls[] = {
 
 // The row the open dialog edits; 0 while Save would make a new note.
 int editedRow = 0;
+int askedRow = 0;  // the row the dialog was opened for, or 0 for the click cell
 RememberedFocus dialogFocus;
 bool dialogOpen = false;
+
+// A note named by its row: its own cell and level, whatever the click cell and the level on show.
+void ShowRow(HWND dialog, int row) {
+    const AnnotationRow& note = annotationTable.Row(row);
+    SetControlText(dialog, kCellXReadout, TextFromNumber(NumberFromText(note.x), kNumberDigits));
+    SetControlText(dialog, kCellYReadout, TextFromNumber(NumberFromText(note.y), kNumberDigits));
+    SetControlText(dialog, kCellLevelReadout, TextFromNumber(NumberFromText(note.level), kNumberDigits));
+    SetControlText(dialog, kCommentBox, note.comments);
+    editedRow = row;
+}
 
 void OnInitDialog(HWND dialog) {
     editedRow = 0;
     dialogFocus = {};  // nothing kept from a dialog that closed while inactive
-    SetControlText(dialog, kCellXReadout, TextFromNumber(clickX, kSingleDigits));
-    SetControlText(dialog, kCellYReadout, TextFromNumber(clickY, kSingleDigits));
-    int32_t level = ShownLevel();  // the party's, unless the player looks at another level
-    SetControlText(dialog, kCellLevelReadout, TextFromNumber(level, kNumberDigits));
-    if (int row = annotationTable.FindNote(clickX, clickY, level)) {
-        SetControlText(dialog, kCommentBox, annotationTable.Row(row).comments);
-        editedRow = row;
+    if (askedRow != 0) {
+        ShowRow(dialog, askedRow);
+    } else {
+        SetControlText(dialog, kCellXReadout, TextFromNumber(clickX, kSingleDigits));
+        SetControlText(dialog, kCellYReadout, TextFromNumber(clickY, kSingleDigits));
+        int32_t level = ShownLevel();  // the party's, unless the player looks at another level
+        SetControlText(dialog, kCellLevelReadout, TextFromNumber(level, kNumberDigits));
+        if (int row = annotationTable.FindNote(clickX, clickY, level)) {
+            SetControlText(dialog, kCommentBox, annotationTable.Row(row).comments);
+            editedRow = row;
+        }
     }
     // The dialog manager selects the whole note when it gives the box the focus, and one keystroke
     // would then replace it. Posted, this comes after that: the caret goes to the end of the note.
@@ -67,11 +82,7 @@ void OnSave(HWND dialog) {
 
 // Rewrites the file and places the markers even when the cell had no note.
 void OnDelete(HWND dialog) {
-    if (editedRow != 0) {
-        annotationTable.Row(editedRow) = {};
-    }
-    SaveAnnotations();
-    PlaceMarkers();
+    DeleteNote(editedRow);
     EndDialogWindow(dialog, 0);
 }
 
@@ -120,15 +131,24 @@ INT_PTR CALLBACK AnnotationDialogCallback(HWND dialog, UINT message, WPARAM wPar
 
 }  // namespace
 
-void ShowAnnotationDialog(HWND owner) {
+void ShowAnnotationDialog(HWND owner, int row) {
     HWND dialog = CreateDialogWindow(owner, "Annotation", 129, 158, 150, 155, 0, 0);
     if (!dialog) {
         return;
     }
     AddControls(dialog, kControls);
+    askedRow = row;
     dialogOpen = true;
     ShowModal(dialog, AnnotationDialogCallback);
     dialogOpen = false;
+}
+
+void DeleteNote(int row) {
+    if (row != 0) {
+        annotationTable.Row(row) = {};
+    }
+    SaveAnnotations();
+    PlaceMarkers();
 }
 
 bool AnnotationDialogIsOpen() {

@@ -38,6 +38,7 @@ bool unsaved = false;      // the table holds changes that are not on disk
 NotesProblem lastProblem;  // why the last try failed
 int ticksToRetry = 0;      // poll ticks until the next try
 int retryWait = 1;         // ticks to wait after the next failure
+unsigned version = 0;      // NotesVersion
 
 // `bytes` at `path`, whole or not at all (WriteWholeFile); a read-only `path` is left alone.
 NotesProblem WriteNotesFile(const std::wstring& path, const std::string& bytes, bool replace) {
@@ -91,6 +92,7 @@ bool ReadAndMerge() {
     int fileLines = file.Count();
     bool runHasNotes = annotationTable.HasNotes();
     annotationTable = MergeNotes(std::move(file), annotationTable);
+    ++version;
     unsaved = runHasNotes;
     fileState = FileState::kRead;
     CloneMarkers(1, fileLines - 1);
@@ -156,7 +158,12 @@ bool SaveNotesElsewhere() {
 
 }  // namespace
 
+unsigned NotesVersion() {
+    return version;
+}
+
 void LoadAnnotations() {
+    ++version;
     unsaved = false;
     std::string bytes;
     DWORD error = ReadWholeFile(kFileName, bytes);
@@ -184,6 +191,7 @@ void LoadAnnotations() {
 }
 
 void SaveAnnotations() {
+    ++version;
     unsaved = true;
     ScheduleRetry(TryToSave());
 }

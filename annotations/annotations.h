@@ -49,8 +49,15 @@ void SaveAnnotationsAtExit();
 // window's image control.
 void PlaceMarkers();
 
-// Runs the Annotation dialog for the click cell on the level on show; returns when it has ended.
-void ShowAnnotationDialog(HWND owner);
+// Runs the Annotation dialog for the click cell on the level on show, or, given a row, for that
+// row's note wherever it lies; returns when it has ended.
+void ShowAnnotationDialog(HWND owner, int row = 0);
+
+// Empties the row (none for 0), saves and places the markers: the Annotation dialog's Delete.
+void DeleteNote(int row);
+
+// Goes up by one with every change of the table: each save and each late read of the file.
+unsigned NotesVersion();
 
 // The Annotation dialog is open, and may save into the row it found.
 bool AnnotationDialogIsOpen();

@@ -19,6 +19,7 @@
 #include "mapbase/map_state.h"
 #include "mapview/map_paths.h"
 #include "mapview/map_view.h"
+#include "noteswindow/notes_window.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ enum MapCommand {
     kPanDownCommand = 0x0180,
     kPreviousLevelCommand = 0x0190,
     kNextLevelCommand = 0x01A0,
+    kNotesCommand = 0x01B0,
 };
 
 // The Map window's keys, wherever the focus is in it (the dialog layer looks them up first).
@@ -69,24 +71,35 @@ constexpr ACCEL kMapKeys[] = {
     {FVIRTKEY, VK_DOWN, kPanDownCommand},
     {FVIRTKEY, VK_PRIOR, kPreviousLevelCommand},
     {FVIRTKEY, VK_NEXT, kNextLevelCommand},
+    {FVIRTKEY | FCONTROL, 'F', kNotesCommand},
 };
 
 RememberedFocus rememberedFocus;
 AcceleratorHandle mapKeys;
 Settings settingsAtStart;
 
-// A window placement from KOR.ini, unless no monitor shows that place now. Maximised windows come
-// up maximised on the monitor of their normal place.
-void PlaceWindow(HWND window, const WindowPlace& place) {
-    RECT normal{place.left, place.top, place.right, place.bottom};
+// A window placement from KOR.ini; none when no monitor shows that place now. A maximised window
+// comes up maximised on the monitor of its normal place; any other is shown when it runs.
+std::optional<WINDOWPLACEMENT> PlacementFrom(const std::optional<WindowPlace>& place) {
+    if (!place) {
+        return std::nullopt;
+    }
+    RECT normal{place->left, place->top, place->right, place->bottom};
     if (!MonitorFromRect(&normal, MONITOR_DEFAULTTONULL)) {
-        return;
+        return std::nullopt;
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    placement.showCmd = place.maximized ? SW_SHOWMAXIMIZED : SW_HIDE;  // the window is shown when it runs
+    placement.showCmd = place->maximized ? SW_SHOWMAXIMIZED : SW_HIDE;
     placement.rcNormalPosition = normal;
-    SetWindowPlacement(window, &placement);
+    return placement;
+}
+
+WindowPlace PlaceFrom(const WINDOWPLACEMENT& placement) {
+    const RECT& r = placement.rcNormalPosition;
+    bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
+                     (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
+    return {r.left, r.top, r.right, r.bottom, maximized};
 }
 
 void RestoreSettings(HWND window) {
@@ -96,21 +109,23 @@ void RestoreSettings(HWND window) {
     if (settingsAtStart.zoom) {
         SetStartZoom(*settingsAtStart.zoom);
     }
-    if (settingsAtStart.mapWindow) {
-        PlaceWindow(window, *settingsAtStart.mapWindow);
+    if (std::optional<WINDOWPLACEMENT> placement = PlacementFrom(settingsAtStart.mapWindow)) {
+        SetWindowPlacement(window, &*placement);
     }
+    notesWindowPlacement = PlacementFrom(settingsAtStart.notesWindow);
 }
 
-// What KOR.ini keeps of this run; the zoom only once a level has set the slider's range.
+// What KOR.ini keeps of this run; the zoom only once a level has set the slider's range. The Notes
+// window, owned by the Map window, has gone before it and left its place.
 void SaveSettings(HWND window) {
     Settings settings = settingsAtStart;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (GetWindowPlacement(window, &placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        bool maximized = placement.showCmd == SW_SHOWMAXIMIZED ||
-                         (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
-        settings.mapWindow = WindowPlace{r.left, r.top, r.right, r.bottom, maximized};
+        settings.mapWindow = PlaceFrom(placement);
+    }
+    if (notesWindowPlacement) {
+        settings.notesWindow = PlaceFrom(*notesWindowPlacement);
     }
     if (std::optional<int> zoom = SliderZoomPosition(window)) {
         settings.zoom = zoom;
@@ -125,6 +140,7 @@ void AddSystemMenuItems(HWND window) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kFollowCommand, L"Follow the party");
     AppendMenuW(menu, MF_STRING, kCentreCommand, L"Centre on the party");
+    AppendMenuW(menu, MF_STRING, kNotesCommand, L"Notes\u2026");
 }
 
 // The system menu shows whether the map follows the party as it opens.
@@ -167,6 +183,9 @@ void RunMapCommand(HWND window, int command) {
             break;
         case kNextLevelCommand:
             ShowNextLevelWithPicture(window, 1);
+            break;
+        case kNotesCommand:
+            OpenNotesWindow(window);
             break;
         default:
             break;
@@ -221,6 +240,7 @@ void OnTimer(HWND window, UINT_PTR timer) {
         PollPlayerState(window);
         FollowParty(window);
         RetryAnnotationSave();
+        RefreshNotesWindow();
     }
 }
 

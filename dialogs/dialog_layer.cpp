@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@ struct DialogRecord {
     DialogCallback callback = nullptr;
     int* result = nullptr;
     HACCEL accelerators = nullptr;
+    bool modeless = false;  // lives beside its owner; every loop of the layer serves its keys
     // The controls the layer added, by id. Under Wine every GetDlgItem asks the wineserver, and the
     // poll touches the Map window's controls four times a second.
     std::unordered_map<int, HWND> controls;
@@ -53,6 +55,13 @@ void SendWheelToPointedWindow(MSG& message) {
     if (dialog && pointed && LayerDialogOf(pointed) == dialog && IsWindowEnabled(pointed)) {
         message.hwnd = pointed;
     }
+}
+
+// A modeless dialog's Tab, Enter and Esc, whichever of the layer's loops runs; true when handled.
+bool ModelessDialogMessage(MSG& message) {
+    HWND dialog = LayerDialogOf(message.hwnd);
+    DialogRecord* record = dialog ? RecordOf(dialog) : nullptr;
+    return record && record->modeless && IsDialogMessageW(dialog, &message);
 }
 
 // True when the message was a key of the accelerators of the dialog that it was sent in.
@@ -175,27 +184,46 @@ void AddControls(HWND dialog, std::span<const ControlRow> rows) {
     }
 }
 
-void ShowModal(HWND dialog, DialogCallback callback, int* result) {
-    DialogRecord* record = RecordOf(dialog);
-    if (!record) {
-        return;
-    }
-    record->callback = callback;
-    record->result = result;
-    HWND owner = record->owner;
+namespace {
 
+// What Show modal and Show modeless share: the callback's WM_INITDIALOG and WM_SIZE, then the
+// dialog shown with the focus on its first tab stop, as the dialog manager does for a template that
+// has items. `beforeShowing` runs between the two (the owner disabled).
+void StartDialog(HWND dialog, DialogRecord& record, DialogCallback callback, const std::function<void()>& beforeShowing) {
+    record.callback = callback;
     SetForegroundWindow(dialog);
     SendMessageW(dialog, WM_INITDIALOG, 0, 0);
     RECT client{};
     GetClientRect(dialog, &client);
     SendMessageW(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    if (owner) {
-        EnableWindow(owner, FALSE);
-    }
+    beforeShowing();
     ShowWindow(dialog, SW_SHOW);
     if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     }
+}
+
+}  // namespace
+
+void ShowModeless(HWND dialog, DialogCallback callback) {
+    if (DialogRecord* record = RecordOf(dialog)) {
+        record->modeless = true;
+        StartDialog(dialog, *record, callback, [] {});
+    }
+}
+
+void ShowModal(HWND dialog, DialogCallback callback, int* result) {
+    DialogRecord* record = RecordOf(dialog);
+    if (!record) {
+        return;
+    }
+    record->result = result;
+    HWND owner = record->owner;
+    StartDialog(dialog, *record, callback, [owner] {
+        if (owner) {
+            EnableWindow(owner, FALSE);
+        }
+    });
 
     // The nested loop serves the whole thread, so the timers of other windows keep running. When
     // the queue is empty it tells the owner and waits for the next message rather than spinning.
@@ -215,7 +243,7 @@ void ShowModal(HWND dialog, DialogCallback callback, int* result) {
             break;
         }
         SendWheelToPointedWindow(message);
-        if (TranslateDialogAccelerator(message)) {
+        if (TranslateDialogAccelerator(message) || ModelessDialogMessage(message)) {
             continue;
         }
         if (!IsDialogMessageW(dialog, &message)) {

@@ -81,6 +81,11 @@ void AddControls(HWND dialog, std::span<const ControlRow> rows);
 // come before everything else.
 void ShowModal(HWND dialog, DialogCallback callback, int* result = nullptr);
 
+// Show modeless: as Show modal, but without disabling the owner and without a loop of its own: the
+// dialog lives beside its owner while the program's loop runs on, and whichever of the layer's
+// loops runs also gives it its dialog keys (Tab, Enter, Esc). End it with EndDialogWindow.
+void ShowModeless(HWND dialog, DialogCallback callback);
+
 // Keyboard shortcuts that work wherever the focus is in the dialog: while any of this layer's loops
 // runs, a key press in the dialog or one of its controls is first looked up in `accelerators`
 // (owned by the caller), and a match arrives as WM_COMMAND with notification code 1.

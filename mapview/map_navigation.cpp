@@ -53,10 +53,14 @@ MapView CurrentView(HWND image) {
             LayoutAxis(height, zoom, client.bottom, ZI_GetYscroll(image))};
 }
 
-// The party's cell on the zoomed picture.
-ZoomedBox PartyCell(float zoom) {
-    double left = CellLeft(playerState.x) * zoom, top = CellTop(playerState.y) * zoom;
+// Cell (x, y) on the zoomed picture.
+ZoomedBox CellBox(long double x, long double y, float zoom) {
+    double left = CellLeft(x) * zoom, top = CellTop(y) * zoom;
     return {left, top, left + kCellSize * zoom, top + kCellSize * zoom};
+}
+
+ZoomedBox PartyCell(float zoom) {
+    return CellBox(playerState.x, playerState.y, zoom);
 }
 
 bool PartyOnShow() {
@@ -89,7 +93,9 @@ void ReturnToParty(HWND window) {
 
 void ShowViewedLevelInCaption(HWND window) {
     std::wstring caption = partyCaption;
-    if (viewedLevel) {
+    if (viewedLevel && !ZI_GetDC(Image(window))) {
+        caption += L" \u2014 level " + std::to_wstring(*viewedLevel) + L" has no map picture";
+    } else if (viewedLevel) {
         caption +=
             *viewedLevel == 0 ? L" \u2014 viewing the town" : L" \u2014 viewing level " + std::to_wstring(*viewedLevel);
     }
@@ -190,6 +196,19 @@ void PanView(HWND window, int stepsX, int stepsY) {
     double step = kPanCells * kCellSize * view.zoom;
     ScrollView(image, view.x.scroll + static_cast<int>(stepsX * step), view.y.scroll + static_cast<int>(stepsY * step));
     PauseFollowing();
+}
+
+void ShowCell(HWND window, int32_t level, long double x, long double y) {
+    if (level != ShownLevel()) {
+        ShowOtherLevel(window, level);
+    }
+    PauseFollowing();
+    HWND image = Image(window);
+    MapView view = CurrentView(image);
+    ScrollPosition centred = FollowScroll({view.x.client, view.x.zoomed, view.x.scroll},
+                                          {view.y.client, view.y.zoomed, view.y.scroll}, CellBox(x, y, view.zoom), 0,
+                                          true);
+    ScrollView(image, centred.x, centred.y);
 }
 
 void ShowNextLevelWithPicture(HWND window, int direction) {

@@ -73,7 +73,12 @@ void PanView(HWND window, int stepsX, int stepsY);
 // caption says which level is on show. The party's own level shows the party again.
 void ShowOtherLevel(HWND window, int32_t level);
 
-// The Map window's caption, with the level on show when it is not the party's.
+// The map of `level` (the party's or another) with the view centred on cell (x, y), following
+// paused: where a note lies.
+void ShowCell(HWND window, int32_t level, long double x, long double y);
+
+// The Map window's caption, with the level on show when it is not the party's, and a word when
+// that level has no picture.
 void ShowViewedLevelInCaption(HWND window);
 
 // Page Up (-1) and Page Down (+1): the map of the nearest level in that direction that has a

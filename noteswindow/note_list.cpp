@@ -1,4 +1,4 @@
-#include "annotations/note_list.h"
+#include "noteswindow/note_list.h"
 
 #include <algorithm>
 #include <tuple>
