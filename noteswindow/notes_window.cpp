@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotations/annotations.h"
@@ -68,8 +69,10 @@ struct NotesState {
     unsigned version = 0;            // the NotesVersion that `entries` were made from
     NoteColumn sortColumn = NoteColumn::Level;
     bool descending = false;
-    int selectedRow = 0;  // the annotation row of the selected note, kept across changes of the list
-    PlayerState party;    // where the party was when the nearest notes were last sorted
+    int selectedRow = 0;     // the annotation row of the selected note, kept across changes of the list
+    int selectedIndex = -1;  // where the list shows it selected
+    std::string preview;     // the text the preview shows
+    PlayerState party;       // where the party was when the nearest notes were last sorted
     int blinkRow = 0;
     int blinksLeft = 0;
     SIZE smallest{};
@@ -107,26 +110,47 @@ const NoteEntry* SelectedEntry() {
     return index >= 0 ? &notes.entries[notes.shown[index]] : nullptr;
 }
 
+// The selected note whole, below the list. An edit control lays out its whole text on every change,
+// so an unchanged note is not set again.
 void ShowPreview() {
     const NoteEntry* entry = SelectedEntry();
-    SetControlText(notes.window, kNotesPreview, entry ? annotationTable.Row(entry->row).comments : "");
+    std::string text = entry ? annotationTable.Row(entry->row).comments : "";
+    if (text != notes.preview) {
+        SetControlText(notes.window, kNotesPreview, text);
+        notes.preview = std::move(text);
+    }
 }
 
-// The list shows the notes that the search and "Near the party" let through, keeping the selection.
-void Refilter() {
-    NoteQuery query = ParseNoteQuery(GetControlText(notes.window, kNotesSearchBox), notes.fold);
-    notes.shown = FilterNotes(notes.entries, query);
-    if (GetCheckState(notes.window, kNotesNearParty)) {
-        notes.party = playerState;
-        notes.shown = NearestNotes(notes.entries, notes.shown, playerState.level, playerState.x, playerState.y);
-    }
+// The list takes the new rows. Only what changed in view is drawn again: the list view's own
+// bookkeeping of a new count, and every row it draws, are what a keystroke costs most.
+void ShowRows(const std::vector<int>& before) {
     HWND list = Control(kNotesList);
-    SendMessageW(list, LVM_SETITEMCOUNT, notes.shown.size(), LVSICF_NOSCROLL);
+    if (before.size() != notes.shown.size()) {
+        SendMessageW(list, LVM_SETITEMCOUNT, notes.shown.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    }
+    auto first = static_cast<int>(
+        std::mismatch(before.begin(), before.end(), notes.shown.begin(), notes.shown.end()).first - before.begin());
+    auto top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    int last = std::min(top + static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0)),
+                        static_cast<int>(std::max(before.size(), notes.shown.size())) - 1);
+    if (std::max(first, top) <= last) {
+        SendMessageW(list, LVM_REDRAWITEMS, std::max(first, top), last);
+    }
+}
+
+// The selected note stays selected while it is listed; else the first one is, so that Enter has a
+// note to go to.
+void ShowSelection() {
     int selected = ListIndexOfRow(notes.selectedRow);
-    if (selected < 0 && !notes.shown.empty()) {  // the first one, so that Enter has a note to go to
+    if (selected < 0 && !notes.shown.empty()) {
         selected = 0;
         notes.selectedRow = notes.entries[notes.shown.front()].row;
     }
+    if (selected == notes.selectedIndex) {
+        return;
+    }
+    notes.selectedIndex = selected;
+    HWND list = Control(kNotesList);
     LVITEMW state{};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     state.state = selected >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
@@ -134,7 +158,18 @@ void Refilter() {
     if (selected >= 0) {
         SendMessageW(list, LVM_ENSUREVISIBLE, selected, FALSE);
     }
-    InvalidateRect(list, nullptr, FALSE);
+}
+
+// The list shows the notes that the search and "Near the party" let through, keeping the selection.
+void Refilter() {
+    NoteQuery query = ParseNoteQuery(GetControlText(notes.window, kNotesSearchBox), notes.fold);
+    std::vector<int> before = std::exchange(notes.shown, FilterNotes(notes.entries, query));
+    if (GetCheckState(notes.window, kNotesNearParty)) {
+        notes.party = playerState;
+        notes.shown = NearestNotes(notes.entries, notes.shown, playerState.level, playerState.x, playerState.y);
+    }
+    ShowRows(before);
+    ShowSelection();
     SetControlText(notes.window, kNotesCount,
                    std::to_string(notes.shown.size()) + " of " + std::to_string(notes.entries.size()) + " notes");
     ShowPreview();
@@ -177,6 +212,7 @@ void OnGetDisplayInfo(NMLVDISPINFOW& info) {
 void OnItemChanged(const NMLISTVIEW& change) {
     if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && change.iItem >= 0 &&
         change.iItem < static_cast<int>(notes.shown.size())) {
+        notes.selectedIndex = change.iItem;
         notes.selectedRow = notes.entries[notes.shown[change.iItem]].row;
         ShowPreview();
     }
