@@ -369,40 +369,38 @@ void OnNotify(const NMHDR& header) {
     }
 }
 
+void OnSearchBox(int code) {
+    if (code == EN_CHANGE) {
+        Refilter();
+    } else if (code == 1) {  // Ctrl+F
+        SetFocus(Control(kNotesSearchBox));
+        SendMessageW(Control(kNotesSearchBox), EM_SETSEL, 0, -1);
+    }
+}
+
 void OnCommand(int id, int code) {
+    if (id == kNotesSearchBox) {
+        OnSearchBox(code);
+        return;
+    }
+    if (!IsClickOrAccelerator(code)) {
+        return;
+    }
     switch (id) {
-        case kNotesSearchBox:
-            if (code == EN_CHANGE) {
-                Refilter();
-            } else if (code == 1) {  // Ctrl+F
-                SetFocus(Control(kNotesSearchBox));
-                SendMessageW(Control(kNotesSearchBox), EM_SETSEL, 0, -1);
-            }
-            break;
         case kNotesNearParty:
-            if (IsClickOrAccelerator(code)) {
-                Refilter();
-            }
+            Refilter();
             break;
         case IDOK:
-            if (IsClickOrAccelerator(code)) {
-                GoToNote();
-            }
+            GoToNote();
             break;
         case kNotesEditButton:
-            if (IsClickOrAccelerator(code)) {
-                EditNote();
-            }
+            EditNote();
             break;
         case kNotesDeleteButton:
-            if (IsClickOrAccelerator(code)) {
-                DeleteSelectedNote();
-            }
+            DeleteSelectedNote();
             break;
         case IDCANCEL:
-            if (IsClickOrAccelerator(code)) {
-                EndDialogWindow(notes.window, 0);
-            }
+            EndDialogWindow(notes.window, 0);
             break;
         default:
             break;
