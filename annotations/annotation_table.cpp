@@ -23,12 +23,15 @@ void AnnotationTable::Create(int lineCount) {
     count_ = lineCount;
 }
 
+// The count moves on only once the row exists: a table that could not grow keeps its count within
+// its rows.
 int AnnotationTable::AddNote(AnnotationRow note) {
-    int row = ++count_;
+    int row = count_ + 1;
     if (row > RowLimit()) {
         rows_.resize(static_cast<size_t>(row) + 1);
     }
     rows_[row] = std::move(note);
+    count_ = row;
     return row;
 }
 

@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     wine wine64 wine32:i386 fonts-wine
     xvfb xauth imagemagick
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 sudo=""
