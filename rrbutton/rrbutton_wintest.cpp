@@ -484,11 +484,10 @@ TEST_F(RRButton, TextTakesTheColourOfEachState) {
         c.enter(button);
         Send(button, RRBM_REDRAW);
         Shot shot(button);
-        for (COLORREF ink : {kNormal, kHot, kPressed, disabled}) {
-            if (ink == c.ink) {
-                EXPECT_GT(shot.Count(ink), 10) << c.state;
-            } else {
-                EXPECT_EQ(shot.Count(ink), 0) << c.state;
+        EXPECT_GT(shot.Count(c.ink), 10) << c.state;
+        for (COLORREF other : {kNormal, kHot, kPressed}) {  // the shadow colour also draws frames
+            if (other != c.ink) {
+                EXPECT_EQ(shot.Count(other), 0) << c.state;
             }
         }
         Send(button, WM_KEYUP, VK_SPACE);
