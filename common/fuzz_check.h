@@ -26,8 +26,8 @@ inline double ThreadSeconds() {
 
 // Time linear in the input: `work` on `bytes` bytes of input may take a fixed allowance plus a
 // budget per byte. Both lie far above what a linear pass costs with the sanitizers, and far below
-// what a quadratic one needs on the long inputs that Repeated makes (256 KB).
-inline constexpr double kFixedSeconds = 0.5;
+// what a quadratic one needs on the long inputs that Repeated makes (128 KB).
+inline constexpr double kFixedSeconds = 0.25;
 inline constexpr double kSecondsPerByte = 4e-6;
 
 template <typename Work>
@@ -41,14 +41,16 @@ void CheckLinearTime(size_t bytes, Work&& work) {
     }
 }
 
-// The input as text. An input whose first byte is kRepeatMark stands for the rest of it repeated
-// up to 256 KB, so that the fuzzer reaches long inputs, where work that is not linear in their
-// length shows, as easily as short ones.
+// The input as text. A short input whose first byte is kRepeatMark stands for the rest of it
+// repeated up to 128 KB, so that the fuzzer reaches long inputs, where work that is not linear in
+// their length shows, as easily as short ones; longer inputs are taken as they are, so that most
+// runs stay quick.
 inline constexpr uint8_t kRepeatMark = 0xFF;
-inline constexpr size_t kRepeatedSize = 1 << 18;
+inline constexpr size_t kLongestPattern = 64;
+inline constexpr size_t kRepeatedSize = 1 << 17;
 
 inline std::string Repeated(const uint8_t* data, size_t size) {
-    if (size < 2 || data[0] != kRepeatMark) {
+    if (size < 2 || size > kLongestPattern + 1 || data[0] != kRepeatMark) {
         return std::string(reinterpret_cast<const char*>(data), size);
     }
     std::string pattern(reinterpret_cast<const char*>(data) + 1, size - 1);
