@@ -88,8 +88,9 @@ endfunction()
 
 # kor_fuzzers([libs...]): one libFuzzer program per *_fuzz.cpp of the calling folder, in the sanitizer
 # tree only; its seeds are the files in corpus/<name>/ beside it. Each is also a test that fuzzes for
-# KOR_FUZZ_SMOKE_SECONDS from the seeds; `make fuzz` runs them long (scripts/run-fuzz.sh). What the
-# fuzzer adds goes to the build tree, never to the seeds.
+# KOR_FUZZ_SMOKE_SECONDS from the seeds alone, into a folder emptied first, so that it takes the same
+# time however long `make fuzz` has run (scripts/run-fuzz.sh, which keeps its corpus in
+# fuzz/<name>/corpus). What the fuzzer adds goes to the build tree, never to the seeds.
 set(KOR_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz target runs as a test")
 function(kor_fuzzers)
     if(NOT KOR_SANITIZE)
@@ -102,10 +103,11 @@ function(kor_fuzzers)
         target_link_libraries(${name} PRIVATE ${ARGN} kor_options)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
-        file(MAKE_DIRECTORY ${work}/corpus ${work}/artifacts)
+        file(MAKE_DIRECTORY ${work}/artifacts)
         add_test(NAME ${name}
-                 COMMAND ${name} -max_total_time=${KOR_FUZZ_SMOKE_SECONDS} -artifact_prefix=${work}/artifacts/
-                         ${work}/corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+                 COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}>
+                         ${work}/smoke -max_total_time=${KOR_FUZZ_SMOKE_SECONDS} -artifact_prefix=${work}/artifacts/
+                         ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()
 endfunction()
