@@ -90,7 +90,8 @@ endfunction()
 # tree only; its seeds are the files in corpus/<name>/ beside it. Each is also a test that fuzzes for
 # KOR_FUZZ_SMOKE_SECONDS from the seeds alone, into a folder emptied first, so that it takes the same
 # time however long `make fuzz` has run (scripts/run-fuzz.sh, which keeps its corpus in
-# fuzz/<name>/corpus). What the fuzzer adds goes to the build tree, never to the seeds.
+# fuzz/<name>/corpus). What the fuzzer adds goes to the build tree, never to the seeds. libFuzzer
+# prints its seed; KOR_SEED in the environment gives it one.
 set(KOR_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz target runs as a test")
 function(kor_fuzzers)
     if(NOT KOR_SANITIZE)
@@ -105,7 +106,8 @@ function(kor_fuzzers)
         set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
         file(MAKE_DIRECTORY ${work}/artifacts)
         add_test(NAME ${name}
-                 COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}>
+                 COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" \${KOR_SEED:+-seed=$KOR_SEED} \"$@\""
+                         $<TARGET_FILE:${name}>
                          ${work}/smoke -max_total_time=${KOR_FUZZ_SMOKE_SECONDS} -artifact_prefix=${work}/artifacts/
                          ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
         set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)

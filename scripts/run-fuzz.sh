@@ -4,7 +4,8 @@
 # one after the other, from its seeds in the repository and what earlier runs found
 # (BUILD_DIR/sanitize/fuzz/NAME/corpus, where new inputs go). Prints one line per target with the
 # executions it made, and exits non-zero when a target found an input that breaks a property; that
-# input is kept in BUILD_DIR/sanitize/fuzz/NAME/artifacts/ and the log beside it.
+# input is kept in BUILD_DIR/sanitize/fuzz/NAME/artifacts/ and the log beside it. Each log begins with
+# the random seed; KOR_SEED in the environment sets it.
 set -uo pipefail
 build=$(realpath "$1")
 seconds=${2:-300}
@@ -23,7 +24,7 @@ for entry in "${targets[@]}"; do
     work="$tree/fuzz/$name"
     mkdir -p "$work/corpus" "$work/artifacts"
     log="$work/fuzz.log"
-    UBSAN_OPTIONS=print_stacktrace=1 "$program" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 "$program" ${KOR_SEED:+-seed="$KOR_SEED"} -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/" "$work/corpus" "$seeds" >"$log" 2>&1
     status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
