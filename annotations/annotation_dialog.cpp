@@ -108,23 +108,22 @@ void OnCommand(HWND dialog, int id, int code) {
     }
 }
 
-// Returns 0 on every path, so the dialog manager's default processing always follows.
-INT_PTR CALLBACK AnnotationDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) noexcept {
-    try {
-        switch (message) {
-            case WM_INITDIALOG:
-                OnInitDialog(dialog);
-                break;
-            case WM_NCACTIVATE:
-                dialogFocus.OnNcActivate(wParam != 0);
-                break;
-            case WM_COMMAND:
-                OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
-                break;
-            default:
-                break;
-        }
-    } catch (...) {  // out of memory: the dialog stays as it is
+// Returns 0 on every path, so the dialog manager's default processing always follows. An exception
+// (out of memory) ends in the dialog layer and leaves the dialog as it is: nothing is saved, and
+// Save can be clicked again.
+INT_PTR CALLBACK AnnotationDialogCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            OnInitDialog(dialog);
+            break;
+        case WM_NCACTIVATE:
+            dialogFocus.OnNcActivate(wParam != 0);
+            break;
+        case WM_COMMAND:
+            OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+            break;
+        default:
+            break;
     }
     return 0;
 }

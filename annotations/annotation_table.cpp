@@ -23,10 +23,13 @@ void AnnotationTable::Create(int lineCount) {
     count_ = lineCount;
 }
 
+// The count moves on only once the row exists: a table that could not grow keeps its count within
+// its rows.
 int AnnotationTable::AddNote(AnnotationRow note) {
-    int row = ++count_;
+    int row = count_ + 1;  // the count moves only once the row is there
     GrowTo(row);
     rows_[row] = std::move(note);
+    count_ = row;
     return row;
 }
 

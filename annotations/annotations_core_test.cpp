@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "annotations/annotation_file.h"
 #include "annotations/annotation_table.h"
+
+// Allocations can be made to fail, as they do when memory runs out.
+namespace {
+bool failAllocations = false;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* block = failAllocations ? nullptr : std::malloc(size ? size : 1);
+    if (!block) {
+        throw std::bad_alloc();
+    }
+    return block;
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
 
 namespace {
 
@@ -213,6 +234,24 @@ TEST(AnnotationTable, NewNotesTakeTheRowAfterTheCountAndTheTableGrows) {
     EXPECT_EQ(table.RowLimit(), 1001);
     EXPECT_EQ(table.Row(1001).x, "1001");
     EXPECT_EQ(table.Row(1000).x, "1000");
+
+    // A full table that cannot grow for want of memory keeps its count within its rows.
+    AnnotationTable full;
+    full.Create(0);
+    for (int i = 1; i <= 1000; ++i) {
+        full.AddNote(Note("0", "0", "0"));
+    }
+    bool threw = false;
+    failAllocations = true;
+    try {
+        full.AddNote(Note("1", "2", "3"));
+    } catch (const std::bad_alloc&) {
+        threw = true;
+    }
+    failAllocations = false;
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(full.Count(), 1000);
+    EXPECT_EQ(full.FindNote(1, 2, 3), 0);
 }
 
 TEST(AnnotationTable, FindsTheLastNoteOnTheCellOfTheLevel) {

@@ -1,6 +1,7 @@
 #include "app/file_exists.h"
 
 #include "common/bstr_argument.h"
+#include "common/no_throw.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
 
@@ -19,7 +20,8 @@ LONG FileExists(const std::wstring& path) {
     return 0;
 }
 
+// No exception leaves the export: a path that cannot be looked at for want of memory names no file.
 extern "C" LONG WINAPI FileExistsExport(BSTR path) {
     BstrArgument argument(path);
-    return FileExists(WideFromAnsi(argument.Text()));
+    return NoThrow(0L, [&] { return FileExists(WideFromAnsi(argument.Text())); });
 }

@@ -13,5 +13,7 @@ void RunMapWindow();
 HWND BuildMapWindow();
 
 // The Map window's callback (the dialog layer's protocol); also receives the mouse presses that the
-// image control forwards. Returns 0 on every path.
-INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+// image control forwards. Returns 0 on every path. An exception (out of memory during a poll tick)
+// ends in the dialog layer, or in the image control for a forwarded press; the next tick or click
+// starts afresh.
+INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "mapbase/map_state.h"
 #include "mapview/map_view.h"
 #include "tools/testkit/kor_session.h"
+#include "tools/testkit/ui_script.h"
 
 namespace {
 
@@ -108,6 +109,40 @@ TEST(StartUp, WithoutTheTownPictureOnlyTheErrorBoxShowsAndTheProgramEnds) {
     EXPECT_EQ(kor.WaitForExit(), 0u);
 }
 
+namespace {
+
+BOOL CALLBACK FindIconControl(HWND child, LPARAM found) {
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        *reinterpret_cast<HICON*>(found) = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// In this process, where the box's icon can be compared with the system's own.
+TEST(StartUp, TheErrorBoxShowsTheErrorIcon) {
+    TempFolder empty;
+    wchar_t previousFolder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previousFolder);
+    SetCurrentDirectoryW(empty.Path().c_str());
+    auto box = [] { return FindWindowW(L"#32770", L"WEX"); };
+    HICON shown = nullptr;
+    RunWithSteps(RunMapWindow, {[&] {
+                     if (!box()) {
+                         return false;
+                     }
+                     EnumChildWindows(box(), FindIconControl, reinterpret_cast<LPARAM>(&shown));
+                     PostMessageW(box(), WM_COMMAND, IDOK, 0);
+                     return true;
+                 }},
+                 [&] { PostMessageW(box(), WM_COMMAND, IDOK, 0); });
+    SetCurrentDirectoryW(previousFolder);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(shown, LoadIconA(nullptr, IDI_ERROR));
+}
+
 TEST_F(MapWindow, HasItsCaptionStylesAndControlsInTabOrder) {
     KorSession kor(folder_.Path());
     HWND map = kor.MapWindow();
@@ -120,6 +155,12 @@ TEST_F(MapWindow, HasItsCaptionStylesAndControlsInTabOrder) {
     GetClientRect(map, &client);
     EXPECT_EQ(client.right, 666);
     EXPECT_EQ(client.bottom, 681);
+    // Without an owner, 43, 58 is a screen position: that of the client area's corner.
+    POINT corner{0, 0};
+    ClientToScreen(map, &corner);
+    const RECT position = Pixels(43, 58, 0, 0);
+    EXPECT_EQ(corner.x, position.left);
+    EXPECT_EQ(corner.y, position.top);
 
     const struct {
         int id;

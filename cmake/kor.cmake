@@ -9,6 +9,15 @@ if(WIN32)
     target_link_options(kor_options INTERFACE -static)
 endif()
 
+# The sanitizer tree (clang; `make test` and `make fuzz`): the portable core and its tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, every finding fatal, and instrumented for
+# libFuzzer's coverage so that the fuzz targets see into the libraries they call.
+option(KOR_SANITIZE "Build with ASan and UBSan, and build the fuzz targets (clang only)" OFF)
+if(KOR_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 set(KOR_RESULTS ${CMAKE_BINARY_DIR}/results)
 if(WIN32)
     set(KOR_RESULTS Z:${KOR_RESULTS})  # as the Windows programs see it: Wine maps / to Z:
@@ -74,5 +83,33 @@ function(kor_benches)
         get_filename_component(name ${file} NAME_WE)
         add_executable(${name} ${file})
         target_link_libraries(${name} PRIVATE ${ARGN} kor_options)
+    endforeach()
+endfunction()
+
+# kor_fuzzers([libs...]): one libFuzzer program per *_fuzz.cpp of the calling folder, in the sanitizer
+# tree only; its seeds are the files in corpus/<name>/ beside it. Each is also a test that fuzzes for
+# KOR_FUZZ_SMOKE_SECONDS from the seeds alone, into a folder emptied first, so that it takes the same
+# time however long `make fuzz` has run (scripts/run-fuzz.sh, which keeps its corpus in
+# fuzz/<name>/corpus). What the fuzzer adds goes to the build tree, never to the seeds. libFuzzer
+# prints its seed; KOR_SEED in the environment gives it one.
+set(KOR_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz target runs as a test")
+function(kor_fuzzers)
+    if(NOT KOR_SANITIZE)
+        return()
+    endif()
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+    foreach(file ${files})
+        get_filename_component(name ${file} NAME_WE)
+        add_executable(${name} ${file})
+        target_link_libraries(${name} PRIVATE ${ARGN} kor_options)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set(work ${CMAKE_BINARY_DIR}/fuzz/${name})
+        file(MAKE_DIRECTORY ${work}/artifacts)
+        add_test(NAME ${name}
+                 COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1\" && exec \"$0\" \${KOR_SEED:+-seed=$KOR_SEED} \"$@\""
+                         $<TARGET_FILE:${name}>
+                         ${work}/smoke -max_total_time=${KOR_FUZZ_SMOKE_SECONDS} -artifact_prefix=${work}/artifacts/
+                         ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+        set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()
 endfunction()

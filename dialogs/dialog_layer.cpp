@@ -79,6 +79,21 @@ BOOL CALLBACK UnmarkControl(HWND control, LPARAM) {
     return TRUE;
 }
 
+// No exception crosses the dialog procedure: one thrown by a callback (running out of memory, in
+// practice) ends here. The message then counts as not handled, so the layer's and the dialog
+// manager's default processing follow as for any other, and the dialog and its loop go on; the
+// next message tries again (for the Map window, the next poll tick).
+INT_PTR CallCallback(const DialogRecord& record, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE || !record.callback) {
+        return 0;
+    }
+    try {
+        return record.callback(dialog, message, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
+}
+
 INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogRecord* record = RecordOf(dialog);
     if (!record) {
@@ -88,8 +103,7 @@ INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         return FALSE;
     }
-    INT_PTR handled =
-        message != WM_ACTIVATE && record->callback ? record->callback(dialog, message, wParam, lParam) : 0;
+    INT_PTR handled = CallCallback(*record, dialog, message, wParam, lParam);
     switch (message) {
         case WM_DESTROY:
             EnumChildWindows(dialog, UnmarkControl, 0);
@@ -170,7 +184,10 @@ HWND AddControl(HWND dialog,
                                    reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), nullptr);
     if (control) {
         if (DialogRecord* record = RecordOf(dialog)) {
-            record->controls[id] = control;
+            try {
+                record->controls[id] = control;
+            } catch (...) {  // out of memory: ControlOf finds it through GetDlgItem instead
+            }
         }
         SetPropW(control, kLayerProperty, reinterpret_cast<HANDLE>(kLayerControl));
         SendMessageW(control, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);

@@ -11,7 +11,8 @@
 
 // A dialog callback sees every message of its dialog except WM_ACTIVATE. A nonzero result counts as
 // handled; on 0, SC_CLOSE ends the dialog with result 0 and everything else gets the dialog
-// manager's default processing.
+// manager's default processing. A callback may throw: the layer catches the exception, and the
+// message then counts as not handled.
 using DialogCallback = INT_PTR(CALLBACK*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Create dialog: hidden and modeless; x and y are relative to the owner's client area when there

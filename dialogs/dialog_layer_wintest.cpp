@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,36 @@ TEST_F(DialogLayer, CloseBoxAndAltF4EndTheDialogWithZero) {
         EXPECT_EQ(result, 0) << way;
         EXPECT_FALSE(IsWindow(dialog)) << way;
     }
+}
+
+namespace {
+
+// Throws on the commands of the button with id 100 and on the close box, and records as
+// RecordingCallback does.
+INT_PTR CALLBACK ThrowingCallback(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    RecordingCallback(dialog, message, wParam, lParam);
+    if ((message == WM_COMMAND && LOWORD(wParam) == 100) || message == WM_SYSCOMMAND) {
+        throw std::bad_alloc();
+    }
+    return 0;
+}
+
+}  // namespace
+
+// An exception thrown by a callback ends in the layer: the message counts as not handled, and the
+// dialog, its loop and the callback go on.
+TEST_F(DialogLayer, ACallbacksExceptionEndsInTheLayer) {
+    HWND dialog = NewDialog();
+    AddControl(dialog, ControlKind::Button, 100, "", "Go", 5, 5, 40, 14, 0, 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), 0);
+    PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);  // not handled, so the layer closes the dialog
+    int result = -1;
+    ShowModal(dialog, ThrowingCallback, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), std::make_pair(100, 0)), 2);
+    EXPECT_TRUE(IsWindowEnabled(owner_));
 }
 
 namespace {

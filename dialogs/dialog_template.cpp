@@ -1,5 +1,9 @@
 #include "dialogs/dialog_template.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
 constexpr uint32_t WS_CHILD_ = 0x40000000;
@@ -39,8 +43,16 @@ void Put32(std::vector<uint8_t>& bytes, uint32_t value) {
     Put16(bytes, value >> 16);
 }
 
-void PutText(std::vector<uint8_t>& bytes, const std::u16string& text) {
-    for (char16_t c : text) {
+// A template's coordinates are 16-bit: a value beyond is held to the nearest end rather than
+// wrapped round to the other side of the screen.
+void PutShort(std::vector<uint8_t>& bytes, int value) {
+    Put16(bytes, static_cast<uint16_t>(std::clamp(value, INT16_MIN, INT16_MAX)));
+}
+
+// A zero ends a text of the template, so a text ends at its first zero: a zero inside would leave
+// the rest to be read as the fields that follow.
+void PutText(std::vector<uint8_t>& bytes, std::u16string_view text) {
+    for (char16_t c : text.substr(0, text.find(u'\0'))) {
         Put16(bytes, c);
     }
     Put16(bytes, 0);
@@ -85,10 +97,10 @@ std::vector<uint8_t> BuildDialogTemplate(const std::u16string& caption,
     Put32(bytes, exStyle);
     Put32(bytes, style);
     Put16(bytes, 0);  // cDlgItems: the layer adds its controls after creation
-    Put16(bytes, x);
-    Put16(bytes, y);
-    Put16(bytes, width);
-    Put16(bytes, height);
+    PutShort(bytes, x);
+    PutShort(bytes, y);
+    PutShort(bytes, width);
+    PutShort(bytes, height);
     Put16(bytes, 0);  // no menu
     Put16(bytes, 0);  // the standard dialog class
     PutText(bytes, caption);

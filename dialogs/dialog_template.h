@@ -26,7 +26,8 @@ ControlStyle EffectiveControlStyle(ControlKind kind, uint32_t style, uint32_t ex
 uint32_t EffectiveDialogStyle(uint32_t style);
 
 // A DLGTEMPLATEEX without items, in the dialog font "MS Sans Serif" 8 pt, weight 400, charset 0.
-// `style` is used as given (pass it through EffectiveDialogStyle first).
+// `style` is used as given (pass it through EffectiveDialogStyle first). The geometry is held to
+// the template's 16-bit range and the caption ends at its first zero.
 std::vector<uint8_t> BuildDialogTemplate(const std::u16string& caption,
                                          int x,
                                          int y,

@@ -60,4 +60,9 @@ TEST(DialogTemplate, WritesAnExtendedTemplateWithTheDialogFont) {
         ' ',  0,    'S',  0,    'e',  0, 'r',  0, 'i', 0, 'f', 0, 0,   0,
     };
     EXPECT_EQ(bytes, expected);
+
+    // Found by fuzzing: geometry beyond 16 bits is held to the nearest end instead of wrapping
+    // round, and a zero in the caption ends it instead of moving the font fields.
+    EXPECT_EQ(BuildDialogTemplate(std::u16string(u"A\0b", 3), 70000, -70000, 32768, 5, 0, 0),
+              BuildDialogTemplate(u"A", 32767, -32768, 32767, 5, 0, 0));
 }

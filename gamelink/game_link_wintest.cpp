@@ -82,6 +82,10 @@ TEST_F(GameLink, RecoversFromABrokenPointerChainAndAPartyAtCellZero) {
     EXPECT_TRUE(KeepsShowing(kor, {" 0", " 0", " 2", true}));
     ASSERT_TRUE(game.Send("set 2 5 6 1"));
     EXPECT_TRUE(Shows(kor, {" 5", " 6", " 2", true}));
+    // Away from cell 0, 0 discovery has stopped: a chain broken now is not followed again, and the
+    // record found before goes on being read.
+    ASSERT_TRUE(game.Send("garbage"));
+    EXPECT_TRUE(KeepsShowing(kor, {" 5", " 6", " 2", true}));
 
     // The party leaves play and the chain leads nowhere: the record reads as 0, discovery runs again
     // and finds nothing.

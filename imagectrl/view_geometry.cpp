@@ -5,6 +5,22 @@
 
 #include "common/rounding.h"
 
+namespace {
+
+// No window comes near it, and sums of positions below it cannot overflow.
+constexpr long double kLargestZoomedSize = 1 << 30;
+
+// The picture's size at the zoom in whole pixels; 0 for a zoom that is not a positive number.
+int ZoomedSize(int picture, double zoom) {
+    double zoomed = zoom * picture;
+    if (!(zoomed > 0)) {  // also NaN, from an infinite zoom of an empty picture
+        return 0;
+    }
+    return static_cast<int>(std::min(RoundHalfEven(zoomed), kLargestZoomedSize));
+}
+
+}  // namespace
+
 int ViewAxis::DestEnd() const {
     return std::min(client, offset + zoomed - scroll);
 }
@@ -13,7 +29,7 @@ ViewAxis LayoutAxis(int picture, double zoom, int client, int requestedScroll) {
     ViewAxis axis;
     axis.picture = std::max(picture, 0);
     axis.client = std::max(client, 0);
-    axis.zoomed = zoom > 0 ? static_cast<int>(RoundHalfEven(zoom * axis.picture)) : 0;
+    axis.zoomed = ZoomedSize(axis.picture, zoom);
     axis.offset = axis.client > axis.zoomed ? (axis.client - axis.zoomed) / 2 : 0;
     axis.maxScroll = std::max(axis.zoomed - axis.client, 0);
     axis.scroll = std::clamp(requestedScroll, 0, axis.maxScroll);
@@ -73,7 +89,9 @@ float FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHe
 
 int SourceIndex(const ViewAxis& axis, double zoom, int dest) {
     double u = dest - axis.offset + axis.scroll + 0.5;  // centre of the client pixel, zoomed pixels
-    return std::clamp(static_cast<int>(u / zoom), 0, axis.picture - 1);
+    // Held in the picture before it becomes an int, whatever the zoom made of it.
+    double index = u / zoom;
+    return index > 0 ? static_cast<int>(std::min(index, axis.picture - 1.0)) : 0;
 }
 
 SourceRange VisibleSource(const ViewAxis& axis, double zoom) {

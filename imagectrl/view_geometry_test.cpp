@@ -21,6 +21,11 @@ TEST(ViewGeometry, LaysOutEachAxis) {
         {1000, 0.978, 1600, 0, 978, 311, 0, 0},
         {0, 1, 500, 10, 0, 250, 0, 0},  // no picture
         {100, 1, 100, -5, 100, 0, 0, 0},
+        // Zooms the control never takes still give a layout within range (found by fuzzing).
+        {100, std::numeric_limits<double>::infinity(), 100, 5, 1 << 30, 0, (1 << 30) - 100, 5},
+        {0, std::numeric_limits<double>::infinity(), 100, 0, 0, 50, 0, 0},
+        {100, std::numeric_limits<double>::quiet_NaN(), 100, 0, 0, 50, 0, 0},
+        {100, -2, 100, 0, 0, 50, 0, 0},
     };
     for (const Case& c : cases) {
         ViewAxis axis = LayoutAxis(c.picture, c.zoom, c.client, c.requested);

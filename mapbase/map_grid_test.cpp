@@ -28,7 +28,8 @@ TEST(CellOfClick, UndoesCentringScrollAndZoom) {
     } cases[] = {
         // A picture 600 wide in a client 700 wide is centred 50 pixels in: client x 52 is px 2.
         {{52, 0, 0, 0, 1.0f, 600, 646, 700, 600}, 1, 46},
-        {{49, 0, 0, 0, 1.0f, 600, 646, 700, 600}, 0, 46},  // left of the picture: px -1
+        {{49, 0, 0, 0, 1.0f, 600, 646, 700, 600}, 0, 46},   // left of the picture: px -1
+        {{37, 0, 0, 0, 1.0f, 600, 646, 700, 600}, -1, 46},  // px -13: floored to -1, not cut to 0
         // Rows: py = 646 - 14 Y is row Y, py = 632 - 14 Y is row Y + 1 (no centring here).
         {{2, 646 - 14 * 3, 0, 0, 1.0f, 1000, 1000, 500, 500}, 1, 3},
         {{2, 632 - 14 * 3, 0, 0, 1.0f, 1000, 1000, 500, 500}, 1, 4},

@@ -68,6 +68,14 @@ TEST_F(MapView, FollowsTheLevelFromEitherSetKeepingTheView) {
             EXPECT_EQ(PictureSize().cx, 720);
             return true;
         },
+        Party("set 3 10 10 2", " 3"),  // no picture for level 3 in either set
+        Pause(1200),
+        [] {
+            EXPECT_EQ(loads, 8) << "a missing picture is tried once, not on every tick";
+            SendDlgItemMessageW(mapWindow, kAlternateSetBox, BM_CLICK, 0, 0);  // the checkbox tries again
+            EXPECT_EQ(loads, 9);
+            return true;
+        },
     });
 }
 
@@ -121,6 +129,10 @@ TEST_F(MapView, TheArrowSitsOnThePartysCellTurnedToItsFacing) {
         arrowAt(13, 22, 4, 0),
         Party("set 1 14 23 0", " 1"),
         arrowAt(14, 23, 0, 180),  // no facing: the angle stays
+        Party("set 2 15 24 3", " 2"),
+        arrowAt(15, 24, 3, 0),
+        Party("set 1 16 25 0", " 1"),
+        arrowAt(16, 25, 0, 90),  // the angle of facing 3, not the arrow's first one
         Party("set 0 14 23 1", "Town"),
         [] {
             const SpriteObject* arrow = Sprites().Find(kArrowSprite);

@@ -146,6 +146,10 @@ void RunChecks(Probe& probe) {
                 "FileExists finds files, wildcards too, and no folders");
     probe.Check(log.TimesFreed(texts) == std::vector<int>{1, 1, 1, 1} && log.Freed().size() == 4,
                 "FileExists frees its path once");
+    // The test put a hidden and a system file beside the town picture.
+    probe.Check(fileExists(AnsiBstr("Levels\\hidden.jpg")) == 0 && fileExists(AnsiBstr("Levels\\system.jpg")) == 0 &&
+                    fileExists(AnsiBstr("Levels\\?????n.jpg")) == 0 && fileExists(AnsiBstr("Levels\\??????.jpg")) == 0,
+                "FileExists refuses hidden and system files, also through wildcards");
 
     DestroyWindow(parent);
 }

@@ -84,6 +84,10 @@ TEST(KorExports, AnotherModuleInsideKorCallsThemAll) {
     // it until the end of the test.
     TempFolder folder;
     folder.AddDemoFile(L"Levels\\town.jpg");
+    // Beside it, entries that FileExists refuses: a hidden and a system file.
+    const std::wstring town = folder.Path() + L"\\Levels\\town.jpg";
+    ASSERT_TRUE(SetFileAttributesW(folder.CopyIn(town, L"Levels\\hidden.jpg").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(SetFileAttributesW(folder.CopyIn(town, L"Levels\\system.jpg").c_str(), FILE_ATTRIBUTE_SYSTEM));
     KorSession kor(folder.Path());
     const HANDLE process = kor.Process().Handle();
     ASSERT_TRUE(process);

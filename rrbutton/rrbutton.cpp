@@ -153,11 +153,7 @@ ButtonLook LookOf(const RRButtonRecord& r) {
     return {r.staticLook, r.state, r.idleRaised, r.interactive, GetFocus() == r.hwnd};
 }
 
-void DrawFrame(const RRButtonRecord& r, HDC dc, int width, int height) {
-    const Frame frame = ChooseFrame(LookOf(r));
-    if (frame.notification) {
-        SendMessageA(r.parent, frame.notification, reinterpret_cast<WPARAM>(r.hwnd), r.id);
-    }
+void DrawFrame(const RRButtonRecord& r, const Frame& frame, HDC dc, int width, int height) {
     for (int i = 0; i < frame.count; ++i) {
         const Outline& o = frame.outlines[i];
         PenHandle pen(CreatePen(PS_SOLID, 1, InkColor(r, o.ink)));
@@ -198,7 +194,7 @@ COLORREF TextColorOf(const RRButtonRecord& r, TextInk ink) {
 }
 
 // Everything but the copy to the screen: background, frame, image and text, into `dc`.
-void PaintContent(RRButtonRecord& r, HDC dc, int width, int height, const char* text) {
+void PaintContent(RRButtonRecord& r, const Frame& frame, HDC dc, int width, int height, const char* text) {
     if (!r.font) {
         r.font = static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
     }
@@ -214,9 +210,8 @@ void PaintContent(RRButtonRecord& r, HDC dc, int width, int height, const char* 
                              r.imageMarginLeft, r.imageMarginTop, r.imageMarginRight, r.imageMarginBottom};
     const Point at = r.image ? PlaceImage(layout, width, height) : Point{0, 0};
 
-    DrawFrame(r, dc, width, height);
+    DrawFrame(r, frame, dc, width, height);
 
-    // Read again: the parent may have changed the button while handling the frame's notification.
     const Content content =
         ChooseContent(LookOf(r), IsWindowEnabled(r.hwnd), r.emboss != 0, r.imageNoShift != 0, ImagesOf(r));
     if (HANDLE image = ImageIn(r, content.image)) {
@@ -245,6 +240,18 @@ void SelectPaletteInto(const RRButtonRecord& r, HDC dc) {
     }
 }
 
+// The parent hears which frame is drawn before anything of the button's is selected into a DC,
+// and may destroy the button meanwhile, and the record, brush and font with it. Then the paint
+// stops. Returns whether the button is still there.
+bool NotifyFrame(const RRButtonRecord& r, const Frame& frame) {
+    if (!frame.notification) {
+        return true;
+    }
+    const HWND button = r.hwnd;
+    SendMessageA(r.parent, frame.notification, reinterpret_cast<WPARAM>(button), r.id);
+    return StillAlive(button, r);
+}
+
 // Composes the whole button in a memory bitmap and copies it in one go, clipped to the round
 // shape, so it never flickers and never touches a pixel outside the shape. Without a memory
 // bitmap it paints straight onto the screen instead.
@@ -252,12 +259,16 @@ LRESULT OnPaint(RRButtonRecord& r) {
     if (GetSysColor(COLOR_BTNFACE) != r.lastSysFace) {
         RefreshColors(r);
     }
+    PaintDc paint(r.hwnd);
+    const Frame frame = ChooseFrame(LookOf(r));
+    if (!NotifyFrame(r, frame)) {
+        return 0;
+    }
+    // Read after the notification: the parent may have changed the button while handling it.
     RECT client;
     GetClientRect(r.hwnd, &client);
     char text[1024];
     GetWindowTextA(r.hwnd, text, sizeof text);
-
-    PaintDc paint(r.hwnd);
     if (r.region) {
         SelectClipRgn(paint.Get(), r.region);
     }
@@ -266,7 +277,7 @@ LRESULT OnPaint(RRButtonRecord& r) {
     MemoryDc memory(CreateCompatibleDC(paint.Get()));
     BitmapHandle bitmap(memory ? CreateCompatibleBitmap(paint.Get(), client.right, client.bottom) : nullptr);
     if (!bitmap) {
-        PaintContent(r, paint.Get(), client.right, client.bottom, text);
+        PaintContent(r, frame, paint.Get(), client.right, client.bottom, text);
         return 0;
     }
     SelectPaletteInto(r, memory.Get());
@@ -274,7 +285,7 @@ LRESULT OnPaint(RRButtonRecord& r) {
     if (r.region) {
         SelectClipRgn(memory.Get(), r.region);
     }
-    PaintContent(r, memory.Get(), client.right, client.bottom, text);
+    PaintContent(r, frame, memory.Get(), client.right, client.bottom, text);
     BitBlt(paint.Get(), 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
     return 0;
 }
@@ -457,11 +468,36 @@ LRESULT OnForward(RRButtonRecord& r, UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- focus, keyboard and mouse ----
 
+bool IsPassiveButton(HWND window) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    const RRButtonRecord* r = lstrcmpiA(name, kRRButtonClass) == 0 ? RRButtonRecordOf(window) : nullptr;
+    return r && IsPassive(*r);
+}
+
+// The next tab stop after the button that takes the focus: never the button itself nor another
+// passive button, which would hand it on again without end. None when there is no such stop.
+HWND NextFocusTaker(const RRButtonRecord& r, BOOL backwards) {
+    HWND first = nullptr;
+    for (HWND next = GetNextDlgTabItem(r.parent, r.hwnd, backwards); next && next != r.hwnd && next != first;
+         next = GetNextDlgTabItem(r.parent, next, backwards)) {
+        if (!IsPassiveButton(next)) {
+            return next;
+        }
+        if (!first) {
+            first = next;
+        }
+    }
+    return nullptr;
+}
+
+// A passive button hands the focus on in the direction it came from; with nowhere to hand it, no
+// window keeps it.
 LRESULT OnSetFocus(RRButtonRecord& r) {
     r.state = 0;
-    if (IsPassive(r)) {  // a passive button hands the focus on in the direction it came from
+    if (IsPassive(r)) {
         const BOOL backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        SetFocus(GetNextDlgTabItem(r.parent, r.hwnd, backwards));
+        SetFocus(NextFocusTaker(r, backwards));
     }
     Redraw(r);
     return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "common/win_handles.h"
@@ -462,6 +463,102 @@ TEST_F(RRButton, ImagesByStateAndPlacement) {
     SendMessageA(button, WM_KEYUP, VK_SPACE, 0);
 }
 
+TEST_F(RRButton, TextTakesTheColourOfEachState) {
+    const COLORREF kNormal = RGB(200, 0, 0), kHot = RGB(0, 160, 0), kPressed = RGB(0, 0, 200);
+    HWND button = Make(1, "MMMM", 10, 10, 120, 30);
+    Send(button, RRBM_SETTEXTCOLOR, kNormal);
+    Send(button, RRBM_SETHOTTEXTCOLOR, kHot);
+    Send(button, RRBM_SETPRESSEDTEXTCOLOR, kPressed);
+    const COLORREF disabled = GetSysColor(COLOR_BTNSHADOW);
+    const struct {
+        const char* state;
+        void (*enter)(HWND);
+        COLORREF ink;
+    } cases[] = {
+        {"normal", [](HWND) {}, kNormal},
+        {"hot", [](HWND b) { SendMessageA(b, RRBM_SETSTATICLOOK, 2, 0); }, kHot},  // a fixed raised look is hot
+        {"pressed", [](HWND b) { SendMessageA(b, WM_KEYDOWN, VK_SPACE, 0); }, kPressed},
+        {"disabled", [](HWND b) { EnableWindow(b, FALSE); }, disabled},
+    };
+    for (const auto& c : cases) {
+        c.enter(button);
+        Send(button, RRBM_REDRAW);
+        Shot shot(button);
+        EXPECT_GT(shot.Count(c.ink), 10) << c.state;
+        for (COLORREF other : {kNormal, kHot, kPressed}) {  // the shadow colour also draws frames
+            if (other != c.ink) {
+                EXPECT_EQ(shot.Count(other), 0) << c.state;
+            }
+        }
+        Send(button, WM_KEYUP, VK_SPACE);
+        Send(button, RRBM_SETSTATICLOOK, 0);
+        Send(button, RRBM_SETINTERACTIVE, 1);
+        EnableWindow(button, TRUE);
+    }
+}
+
+// The parent may destroy the button while it hears which frame is painted: the paint stops there,
+// and nothing of the button's was selected into a DC when the button went.
+namespace {
+
+decltype(&SelectObject) realSelectObject;
+decltype(&DrawTextA) realDrawTextA;
+HGDIOBJ watchedBrush;
+int brushSelections;  // the watched brush, selected into DCs now
+int textsDrawn;
+
+HGDIOBJ WINAPI WatchingSelectObject(HDC dc, HGDIOBJ object) {
+    HGDIOBJ previous = realSelectObject(dc, object);
+    brushSelections += (object == watchedBrush) - (previous == watchedBrush);
+    return previous;
+}
+
+int WINAPI CountingDrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+    ++textsDrawn;
+    return realDrawTextA(dc, text, length, rect, format);
+}
+
+}  // namespace
+
+TEST_F(RRButton, AParentMayDestroyTheButtonWhenItHearsOfAPaint) {
+    std::map<const char*, int> held;
+    int unknown = 0;
+    {
+        ResourceTracker tracker(GetModuleHandleA(nullptr));
+        realSelectObject = reinterpret_cast<decltype(&SelectObject)>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("gdi32.dll"), "SelectObject")));
+        realDrawTextA = reinterpret_cast<decltype(&DrawTextA)>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "DrawTextA")));
+        ImportHook select(GetModuleHandleA(nullptr), reinterpret_cast<const void*>(realSelectObject),
+                          reinterpret_cast<const void*>(WatchingSelectObject));
+        ImportHook draw(GetModuleHandleA(nullptr), reinterpret_cast<const void*>(realDrawTextA),
+                        reinterpret_cast<const void*>(CountingDrawTextA));
+        HWND button = Make(1, "Go", 10, 10, 80, 24);
+        watchedBrush = R(button).faceBrush;
+        ASSERT_TRUE(watchedBrush);
+        brushSelections = 0;
+        int selectedWhenTold = -1;
+        onNotice = [&](const Notice& notice) {
+            if (notice.message == RRBN_FLAT) {
+                selectedWhenTold = brushSelections;
+                textsDrawn = 0;
+                DestroyWindow(button);
+            }
+        };
+        Send(button, RRBM_REDRAW);
+        onNotice = nullptr;
+        EXPECT_FALSE(IsWindow(button));
+        EXPECT_EQ(selectedWhenTold, 0);
+        EXPECT_EQ(textsDrawn, 0) << "painting went on after the button was gone";
+        held = tracker.Held();
+        unknown = tracker.UnknownReleases();
+    }
+    for (const auto& [call, count] : held) {
+        ADD_FAILURE() << count << " from " << call << " still held";
+    }
+    EXPECT_EQ(unknown, 0);
+}
+
 // ---- interaction, with the real cursor and real input ----
 
 class RRButtonInput : public RRButton {
@@ -582,6 +679,18 @@ TEST_F(RRButtonInput, EnterClicksOnEveryRepeatAndSpaceOnRelease) {
     Pump();
     EXPECT_EQ(Clicks(), 1);
     EXPECT_EQ(State(), 0);
+
+    // Losing the focus ends a space-bar press: its release then clicks nothing.
+    notices.clear();
+    Key(VK_SPACE, true);
+    Pump();
+    EXPECT_EQ(R(button_).pressSource, 2);
+    SetFocus(parent_);
+    EXPECT_EQ(State(), 0);
+    EXPECT_EQ(R(button_).pressSource, 0);
+    Key(VK_SPACE, false);
+    Pump();
+    EXPECT_EQ(Clicks(), 0);
 }
 
 TEST_F(RRButtonInput, AMousePressDuringASpacePressEndsItWithOneClick) {
@@ -626,6 +735,14 @@ TEST_F(RRButtonInput, APassiveButtonShowsItsCursorButNeverClicksOrTakesTheFocus)
     Release();
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(Clicks(), 0);
+
+    // Any nonzero `interactive` makes the same look click, but only 1 takes the focus with it.
+    Send(button_, RRBM_SETINTERACTIVE, 5);
+    Press();
+    EXPECT_EQ(GetCapture(), button_);
+    Release();
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_NE(GetFocus(), button_);
 }
 
 TEST(RRButtonDialog, TabAndShiftTabSkipAPassiveButton) {
@@ -653,6 +770,38 @@ TEST(RRButtonDialog, TabAndShiftTabSkipAPassiveButton) {
     EXPECT_EQ(GetFocus(), first);
     SetFocus(passive);  // even when given the focus, it hands it on
     EXPECT_EQ(GetFocus(), last);
+    DestroyWindow(dialog);
+}
+
+TEST(RRButtonDialog, PassiveButtonsAloneKeepNoFocus) {
+    InitRRButtonClass();
+    HWND dialog = CreateDialogWindow(nullptr, "Passive", 20, 20, 200, 60, 0, 0);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    HWND one = AddControl(dialog, ControlKind::Custom, 1, kRRButtonClass, "One", 5, 5, 50, 14, style, 0);
+    HWND two = AddControl(dialog, ControlKind::Custom, 2, kRRButtonClass, "Two", 60, 5, 50, 14, style, 0);
+    for (HWND passive : {one, two}) {
+        SendMessageA(passive, RRBM_SETSTATICLOOK, 1, 0);
+    }
+    ShowWindow(dialog, SW_SHOW);
+    SetForegroundWindow(dialog);
+    Pump(dialog);
+    // Each would hand the focus to the other, and that one back, without end.
+    for (HWND passive : {one, two}) {
+        SetFocus(passive);
+        EXPECT_NE(GetFocus(), one);
+        EXPECT_NE(GetFocus(), two);
+    }
+    Key(VK_TAB, true);
+    Key(VK_TAB, false);
+    Pump(dialog);
+    EXPECT_NE(GetFocus(), one);
+    EXPECT_NE(GetFocus(), two);
+    // A passive button alone in its parent does not keep the focus either.
+    SendMessageA(one, RRBM_SETSTATICLOOK, 0, 0);
+    SendMessageA(one, RRBM_SETINTERACTIVE, 1, 0);
+    ShowWindow(one, SW_HIDE);
+    SetFocus(two);
+    EXPECT_EQ(GetFocus(), nullptr);
     DestroyWindow(dialog);
 }
 

@@ -9,6 +9,7 @@ packages=(
     wine wine64 wine32:i386 fonts-wine
     xvfb xauth imagemagick
     zip unzip
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 sudo=""

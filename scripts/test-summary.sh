@@ -3,7 +3,7 @@
 # Adds up the test cases of every test program from GoogleTest's XML files, with ctest's JUnit
 # file as the judge of whether each program passed: a program that failed or did not run without a
 # failing test case to show for it (a crash, a timeout, a missing program, no XML) counts as one
-# more failure.
+# more failure. A program without test cases of its own (a fuzz target's smoke run) counts as one.
 set -uo pipefail
 passed=0
 failed=0
@@ -15,6 +15,8 @@ for dir in "$@"; do
         if [ -f "$xml" ]; then
             read -r tests failures < <(sed -n 's/.*<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)".*/\1 \2/p' "$xml" | head -n1)
             tests=${tests:-0} failures=${failures:-0}
+        elif [ "$status" = run ]; then
+            tests=1
         fi
         if [ "$status" != run ] && [ "$failures" -eq 0 ]; then
             failures=1

@@ -118,7 +118,7 @@ DemoLevel MakeDemoLevel(int number) {
         std::vector<Cell> corridor;
         Cell end = LatticeCell(to.first, to.second);
         AppendRun(corridor, LatticeCell(from.first, from.second), end);
-        bool deadEnd = std::none_of(edges.begin(), edges.end(), [&](const auto& e) { return e.first == to; });
+        bool deadEnd = std::none_of(edges.begin(), edges.end(), [to = to](const auto& e) { return e.first == to; });
         if (deadEnd && random.Below(3) == 0) {
             for (int y = end.y - 1; y <= end.y + 1; ++y) {
                 for (int x = end.x - 2; x <= end.x + 2; ++x) {
