@@ -1,11 +1,10 @@
-// startup: KOR.exe started until the town picture first shows on the screen, against a minimal
-// dialog program (this benchmark itself, started with "--dialog") started the same way until its
-// first paint shows.
-// idle-cpu: KOR's processor time over 60 s beside the stand-in game walking its demo party, in
-// seconds per hour, against the stand-in game's own.
+// startup: KOR.exe started until the town picture first shows on the screen, against the smallest
+// dialog program (minimal_dialog.exe) started the same way until its first paint shows.
+// idle-cpu: KOR's processor time over 60 s beside the stand-in game walking its demo party (from
+// two seconds after KOR's start), in seconds per hour, against the stand-in game's own.
 #include <windows.h>
 
-#include <cstring>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,28 +23,6 @@ constexpr int kRuns = 7;
 constexpr double kSettledMs = 700;  // a screen unchanged this long shows the program's first picture
 constexpr double kGiveUpMs = 20000;
 constexpr int kSampleSide = 64;  // a square of this side, in the middle of what is watched
-
-INT_PTR CALLBACK MinimalDialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG;
-}
-
-// The minimal dialog program: a dialog from an in-memory template, shown at once, as large as the
-// Map window.
-int RunMinimalDialog() {
-    struct alignas(4) {
-        DLGTEMPLATE header;
-        WORD menu = 0, windowClass = 0;
-        wchar_t caption[sizeof(kDialogCaption) / sizeof(wchar_t)];
-    } dialog{};
-    dialog.header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME;
-    dialog.header.x = 43;
-    dialog.header.y = 58;
-    dialog.header.cx = 444;
-    dialog.header.cy = 419;
-    std::memcpy(dialog.caption, kDialogCaption, sizeof(kDialogCaption));
-    DialogBoxIndirectParamW(GetModuleHandleW(nullptr), &dialog.header, nullptr, MinimalDialogProc, 0);
-    return 0;
-}
 
 // A hash of the screen's pixels in the middle of `area`.
 uint64_t SampleScreen(const RECT& area) {
@@ -127,13 +104,13 @@ std::optional<RECT> ClientOnScreen(HWND window) {
 }
 
 void BenchStartup(const std::wstring& folder) {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
     auto kor = [&] {
         return TimeToFirstPicture(KOR_EXE_PATH, L"", folder, kMapCaption,
                                   [](HWND map) { return ScreenRect(GetDlgItem(map, kImageControl)); });
     };
-    auto dialog = [&] { return TimeToFirstPicture(self, L"--dialog", folder, kDialogCaption, ClientOnScreen); };
+    auto dialog = [&] {
+        return TimeToFirstPicture(KOR_MINIMAL_DIALOG_PATH, L"", folder, kDialogCaption, ClientOnScreen);
+    };
     kor();  // the first start of each warms the caches
     dialog();
     std::vector<double> ours, baseline;
@@ -155,42 +132,47 @@ std::string ReadWholeFile(const std::wstring& path) {
     return bytes;
 }
 
-// Processor seconds used by the running program whose command line holds `program`. Wine reports
-// processor times only for the calling process, so they are read from Linux's /proc (drive Z:),
-// for the process of that program in this benchmark's own Wine prefix.
-double CpuSeconds(const std::string& program) {
+// The /proc folder (drive Z:) of the running program whose command line holds `program`, in this
+// benchmark's own Wine prefix; empty when there is none. Wine reports processor times only for the
+// calling process, so other processes' are read from Linux's /proc.
+std::wstring ProcFolder(const std::string& program) {
     char prefix[MAX_PATH] = {};
     GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
-    std::string ours = std::string("WINEPREFIX=") + prefix;
+    std::string ours = std::string(1, '\0') + "WINEPREFIX=" + prefix + '\0';
     WIN32_FIND_DATAW entry;
     FindHandle find(FindFirstFileW(L"Z:\\proc\\*", &entry));
     if (!find || !*prefix) {
-        return 0;
+        return {};
     }
     do {
         std::wstring folder = std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\";
-        if (entry.cFileName[0] < L'0' || entry.cFileName[0] > L'9' ||
-            ReadWholeFile(folder + L"cmdline").find(program) == std::string::npos) {
-            continue;
+        if (entry.cFileName[0] >= L'0' && entry.cFileName[0] <= L'9' &&
+            ReadWholeFile(folder + L"cmdline").find(program) != std::string::npos &&
+            ('\0' + ReadWholeFile(folder + L"environ")).find(ours) != std::string::npos) {
+            return folder;
         }
-        std::string environment = ReadWholeFile(folder + L"environ");
-        if ((std::string(1, '\0') + environment + '\0').find('\0' + ours + '\0') == std::string::npos) {
-            continue;
-        }
-        // Fields 14 and 15 of stat, after the name in parentheses: user and system time in ticks of
-        // 1/100 s.
-        std::string stat = ReadWholeFile(folder + L"stat");
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        double ticks = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i >= 14) {
-                ticks += std::stod(field);
-            }
-        }
-        return ticks / 100;
     } while (FindNextFileW(find.Get(), &entry));
-    return 0;
+    return {};
+}
+
+// Processor seconds used so far by the process of a /proc folder: fields 14 and 15 of its stat,
+// after the name in parentheses, in ticks of 1/100 s.
+double CpuSeconds(const std::wstring& procFolder) {
+    std::string stat = ReadWholeFile(procFolder + L"stat");
+    size_t name = stat.rfind(')');
+    if (procFolder.empty() || name == std::string::npos) {
+        std::fprintf(stderr, "idle-cpu: a process was not found\n");
+        return 0;
+    }
+    std::istringstream fields(stat.substr(name + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i >= 14) {
+            ticks += std::stod(field);
+        }
+    }
+    return ticks / 100;
 }
 
 // Copies every file of the demo folder `relative` (and below) into `folder`.
@@ -218,17 +200,23 @@ void BenchIdle(const std::wstring& folder) {
     constexpr int kSeconds = 60;
     ChildProcess game(KOR_GAMESIM_PATH, L"--demo", folder);
     ChildProcess kor(KOR_EXE_PATH, L"", folder);
+    std::wstring korProc, gameProc;
+    WaitUntil([&] {
+        korProc = ProcFolder("KOR.exe");
+        gameProc = ProcFolder("vorkal.exe");
+        return !korProc.empty() && !gameProc.empty();
+    });
+    Sleep(2000);  // past KOR's start-up
+    double korBefore = CpuSeconds(korProc), gameBefore = CpuSeconds(gameProc);
     Sleep(kSeconds * 1000);
     double perHour = 3600.0 / kSeconds;
-    PrintBench("idle-cpu", CpuSeconds("KOR.exe") * perHour, CpuSeconds("vorkal.exe") * perHour, "s/h");
+    PrintBench("idle-cpu", (CpuSeconds(korProc) - korBefore) * perHour, (CpuSeconds(gameProc) - gameBefore) * perHour,
+               "s/h");
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--dialog") == 0) {
-        return RunMinimalDialog();
-    }
+int main() {
     TempFolder folder;
     AddDemoFolder(folder, L"");
     BenchStartup(folder.Path());
