@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -82,22 +87,164 @@ void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, con
     }
 }
 
+// The smoothing's two row loops, plain: the horizontal step applies every column tap to one
+// picture row, the vertical one mixes two such rows.
+void FilterRowPlain(const uint32_t* in, const BilinearTap* taps, int count, uint32_t* out) {
+    for (int x = 0; x < count; ++x) {
+        out[x] = Lerp(in[taps[x].index], in[taps[x].next], taps[x].weight);
+    }
+}
+
+void MixRowsPlain(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
+    for (int x = 0; x < count; ++x) {
+        out[x] = Lerp(upper[x], lower[x], weight);
+    }
+}
+
+#ifdef __SSE2__
+// Lerp on eight 16-bit channels. (a * (256 - w) + b * w) >> 8 is worked out as
+// ((a << 8) + (b - a) * w) >> 8 with one multiplication: in 16 bits the sum wraps around to the
+// exact value, which lies within 0..65280.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i weight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), weight)), 8);
+}
+
+inline __m128i Load(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+// Four pixel lerps: pixels 0 and 1 of `a` and `b` with `lowWeights`, 2 and 3 with `highWeights`.
+inline __m128i LerpFour(__m128i a, __m128i b, __m128i lowWeights, __m128i highWeights) {
+    __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), lowWeights),
+                            Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), highWeights));
+}
+
+void MixRowsSse2(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
+    __m128i weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         LerpFour(Load(upper + x), Load(lower + x), weights, weights));
+    }
+    MixRowsPlain(upper + x, lower + x, weight, count - x, out + x);
+}
+#endif
+
+// The horizontal step, set up once for the taps of a draw. The SSE2 loop reads each tap as two
+// neighbouring pixels from `base` with a 16-bit weight, four taps at a time. Most groups of four
+// taps read neighbouring pixels (the zoom is near 1), and are read with two loads; the others
+// pixel by pixel. The two kinds are listed apart, so that neither loop guesses wrong.
+class ColumnFilter {
+public:
+    ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, RowLoops loops) : taps_(std::move(taps)) {
+#ifdef __SSE2__
+        if (loops == RowLoops::Plain || pictureWidth < 2) {
+            return;
+        }
+        simd_ = true;
+        auto count = static_cast<int>(taps_.size());
+        std::vector<int> base(count);
+        std::vector<uint16_t> weight(count);
+        for (int x = 0; x < count; ++x) {
+            const BilinearTap& tap = taps_[x];
+            // A tap at the picture's edge reads one pixel (weight 0): as the first of two, or, at
+            // the last pixel, as the second with weight 256.
+            bool last = tap.next == tap.index && tap.index == pictureWidth - 1;
+            base[x] = last ? tap.index - 1 : tap.index;
+            weight[x] = static_cast<uint16_t>(last ? 256 : tap.weight);
+        }
+        for (int x = 0; x + 4 <= count; x += 4) {
+            Group group;
+            for (int i = 0; i < 4; ++i) {
+                group.base[i] = base[x + i];
+                std::fill_n(group.weights + 4 * i, 4, weight[x + i]);
+            }
+            group.at = x;
+            bool neighbours = base[x + 3] == base[x] + 3 && base[x + 2] == base[x] + 2 && base[x + 1] == base[x] + 1;
+            (neighbours ? runs_ : scattered_).push_back(group);
+        }
+        simdCount_ = count / 4 * 4;
+#else
+        (void)pictureWidth;
+        (void)loops;
+#endif
+    }
+
+    int Count() const {
+        return static_cast<int>(taps_.size());
+    }
+
+    void Apply(const uint32_t* in, uint32_t* out) const {
+#ifdef __SSE2__
+        if (simd_) {
+            ApplySse2(in, out);
+            FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, out + simdCount_);
+            return;
+        }
+#endif
+        FilterRowPlain(in, taps_.data(), Count(), out);
+    }
+
+private:
+#ifdef __SSE2__
+    struct Group {
+        int at;  // the first tap
+        int base[4];
+        uint16_t weights[16];  // four lanes per tap
+    };
+
+    void ApplySse2(const uint32_t* in, uint32_t* out) const {
+        for (const Group& group : runs_) {
+            const uint32_t* first = in + group.base[0];
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + group.at),
+                             LerpFour(Load(first), Load(first + 1), Load(group.weights), Load(group.weights + 8)));
+        }
+        __m128i zero = _mm_setzero_si128();
+        for (const Group& group : scattered_) {
+            // Pixel pairs (a, b) of taps 0, 1 as a0 a1 b0 b1, and of taps 2, 3 likewise.
+            __m128i taps01 = _mm_unpacklo_epi32(
+                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[0]))),
+                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[1]))));
+            __m128i taps23 = _mm_unpacklo_epi32(
+                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[2]))),
+                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[3]))));
+            __m128i low = Lerp16(_mm_unpacklo_epi8(taps01, zero), _mm_unpackhi_epi8(taps01, zero), Load(group.weights));
+            __m128i high =
+                Lerp16(_mm_unpacklo_epi8(taps23, zero), _mm_unpackhi_epi8(taps23, zero), Load(group.weights + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + group.at), _mm_packus_epi16(low, high));
+        }
+    }
+
+    bool simd_ = false;
+    int simdCount_ = 0;  // taps [0, simdCount_) go through the SSE2 loop
+    std::vector<Group> runs_, scattered_;
+#endif
+    std::vector<BilinearTap> taps_;
+};
+
+void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, RowLoops loops) {
+#ifdef __SSE2__
+    if (loops == RowLoops::Fastest) {
+        MixRowsSse2(upper, lower, weight, count, out);
+        return;
+    }
+#endif
+    (void)loops;
+    MixRowsPlain(upper, lower, weight, count, out);
+}
+
 // Bilinear: each needed picture row is filtered horizontally once into a cache of two rows, then
 // the two rows around a client row are mixed.
-void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view) {
-    std::vector<BilinearTap> columns = BilinearTable(view.x, view.zoom);
+void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {
+    ColumnFilter columns(BilinearTable(view.x, view.zoom), picture.width, loops);
     std::vector<BilinearTap> rows = BilinearTable(view.y, view.zoom);
-    auto count = static_cast<int>(columns.size());
+    int count = columns.Count();
     std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(count), std::vector<uint32_t>(count)};
     int cached[2] = {-1, -1};
     auto filtered = [&](int slot, int index) {
         if (cached[slot] != index) {
-            const uint32_t* in = picture.Row(index);
-            uint32_t* out = cache[slot].data();
-            for (int x = 0; x < count; ++x) {
-                const BilinearTap& tap = columns[x];
-                out[x] = Lerp(in[tap.index], in[tap.next], tap.weight);
-            }
+            columns.Apply(picture.Row(index), cache[slot].data());
             cached[slot] = index;
         }
         return cache[slot].data();
@@ -115,19 +262,25 @@ void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, cons
             std::memcpy(out, upper, count * sizeof(uint32_t));
             continue;
         }
-        const uint32_t* lower = filtered(1, tap.next);
-        for (int x = 0; x < count; ++x) {
-            out[x] = Lerp(upper[x], lower[x], tap.weight);
-        }
+        MixRows(upper, filtered(1, tap.next), tap.weight, count, out, loops);
     }
 }
 
 }  // namespace
 
+bool HasSimdRowLoops() {
+#ifdef __SSE2__
+    return true;
+#else
+    return false;
+#endif
+}
+
 void DrawPicture(const ConstPixelBuffer& picture,
                  const PixelBuffer& target,
                  const ViewGeometry& view,
-                 uint32_t background) {
+                 uint32_t background,
+                 RowLoops loops) {
     ClientArea shown{view.x.DestStart(), view.y.DestStart(), view.x.DestEnd(), view.y.DestEnd()};
     // Nothing to show: no picture, or none of it in the client.
     if (!picture.pixels || shown.right <= shown.left || shown.bottom <= shown.top) {
@@ -138,7 +291,7 @@ void DrawPicture(const ConstPixelBuffer& picture,
     if (view.zoom >= 1) {
         DrawNearest(picture, target, view);
     } else {
-        DrawSmooth(picture, target, view);
+        DrawSmooth(picture, target, view, loops);
     }
 }
 

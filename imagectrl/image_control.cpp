@@ -11,6 +11,7 @@
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
+#include "imagectrl/frame_tracker.h"
 #include "imagectrl/image_control_internal.h"
 #include "imagectrl/view_geometry.h"
 #include "imagectrl/wic_decoder.h"
@@ -61,8 +62,8 @@ struct ControlState {
     bool userScrolling = false;  // property 11
     int scrollX = 0;             // as last asked for; clamped into the range wherever used
     int scrollY = 0;
-    bool stale = true;          // the back buffer no longer shows the state
-    bool paintPending = false;  // an invalidation is waiting for its WM_PAINT
+    FrameTracker frame;         // what the back buffer shows
+    bool wholePending = false;  // the whole client waits for its WM_PAINT
     bool updatingBars = false;
 };
 
@@ -81,12 +82,19 @@ ViewGeometry View(const ControlState& state) {
     return LayoutView(width, height, state.zoom, client.cx, client.cy, state.scrollX, state.scrollY);
 }
 
-// Many sprite calls in a row ask for one paint.
+// The view has changed: the whole client is painted again (the back buffer composes only what
+// the change needs). Many changes in a row ask for one paint.
 void Invalidate(ControlState& state) {
-    state.stale = true;
-    if (!state.paintPending) {
-        state.paintPending = true;
+    if (!state.wholePending) {
+        state.wholePending = true;
         InvalidateRect(state.window, nullptr, FALSE);
+    }
+}
+
+void InvalidatePart(ControlState& state, const PixelRect& area) {
+    if (!state.wholePending && !area.Empty()) {
+        RECT rect{area.left, area.top, area.right, area.bottom};
+        InvalidateRect(state.window, &rect, FALSE);
     }
 }
 
@@ -138,6 +146,7 @@ void ScrollTo(ControlState& state, int bar, int position) {
 bool LoadPicture(ControlState& state, std::wstring path) {
     state.fit = StripFitSuffix(path);
     state.picture.reset();
+    state.frame.Forget();
     std::unique_ptr<DibSurface> picture;
     bool loaded = DecodePictureFile(path, false, [&picture](int width, int height) -> uint32_t* {
         picture = CreateDibSurface(width, height);
@@ -150,20 +159,27 @@ bool LoadPicture(ControlState& state, std::wstring path) {
     return loaded;
 }
 
+// Brings the back buffer up to the control's state, composing only what changed since it was
+// last drawn, and asks for those parts to be put on screen.
 void Render(ControlState& state) {
     SIZE client = ClientSize(state.window);
-    if (!state.buffer || state.buffer->width != client.cx || state.buffer->height != client.cy) {
+    if (!state.buffer || state.buffer->width != std::max<LONG>(client.cx, 1) ||
+        state.buffer->height != std::max<LONG>(client.cy, 1)) {
+        state.frame.Forget();
         state.buffer = CreateDibSurface(std::max<LONG>(client.cx, 1), std::max<LONG>(client.cy, 1));
         if (!state.buffer) {
             return;
         }
     }
-    ViewGeometry view = View(state);
-    ConstPixelBuffer picture = state.picture ? state.picture->ConstPixels() : ConstPixelBuffer{};
-    GdiFlush();  // GDI may still be writing to the buffer
-    DrawPicture(picture, state.buffer->Pixels(), view, RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE)));
-    DrawSprites(Sprites(), reinterpret_cast<uintptr_t>(state.window), view, state.buffer->Pixels());
-    state.stale = false;
+    FrameContent content;
+    content.picture = state.picture ? state.picture->ConstPixels() : ConstPixelBuffer{};
+    content.view = View(state);
+    content.background = RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE));
+    content.sprites = PlaceSprites(Sprites(), reinterpret_cast<uintptr_t>(state.window), content.view);
+    GdiFlush();  // GDI may still be reading the buffer
+    for (const PixelRect& area : state.frame.Draw(content, state.buffer->Pixels())) {
+        InvalidatePart(state, area);
+    }
 }
 
 LRESULT OnCreate(HWND window, const CREATESTRUCTW& create) {
@@ -181,11 +197,9 @@ void OnNcDestroy(HWND window, ControlState* state) {
 }
 
 void OnPaint(ControlState& state) {
+    Render(state);  // before BeginPaint, so that what it composed is part of what is painted
     PaintDc paint(state.window);
-    state.paintPending = false;
-    if (state.stale || !state.buffer) {
-        Render(state);
-    }
+    state.wholePending = false;
     if (state.buffer) {
         const RECT& dirty = paint.Dirty();
         BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
@@ -325,13 +339,19 @@ SIZE ClientSize(HWND window) {
     return {client.right, client.bottom};
 }
 
-void RefreshControl(HWND control, bool redraw) {
-    if (ControlState* state = StateOf(control)) {
-        state->stale = true;
-        if (redraw) {
-            Invalidate(*state);
+void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after, bool redraw) {
+    ControlState* state = StateOf(control);
+    if (!state || !redraw) {
+        return;
+    }
+    ViewGeometry view = View(*state);
+    PixelRect area;
+    for (const SpriteObject* object : {before, after}) {
+        if (std::optional<SpritePlacement> placed = object ? PlaceSprite(*object, view) : std::nullopt) {
+            area = BoundingRect(area, placed->Rect());
         }
     }
+    InvalidatePart(*state, area);
 }
 
 void WINAPI RegisterImageControlClass() {
@@ -443,7 +463,7 @@ HDC WINAPI ZI_GetDC(HWND control) {
 
 void WINAPI ZI_UpdateWindow(HWND control, LONG) {
     if (ControlState* state = StateOf(control)) {
-        Invalidate(*state);
+        NoThrow([&] { Render(*state); });
         UpdateWindow(control);
     }
 }

@@ -1,6 +1,7 @@
 // The ZD_ calls on sprite objects, and ZI_LoadBitmap. Objects are found by id in one hash table;
 // a call with an id that names no object does nothing.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-// Applies `change` to object `id` and tells its control, unless the object stays hidden.
+// Applies `change` to object `id` and tells its control what changed.
 template <typename F>
 void ChangeObject(LONG id, bool redraw, F change) {
     if (SpriteObject* object = Sprites().Find(id)) {
@@ -22,8 +23,8 @@ void ChangeObject(LONG id, bool redraw, F change) {
         // changes nothing costs no paint.
         SpriteObject before = *object;
         change(*object);
-        if (before != *object && (before.visible || object->visible)) {
-            RefreshControl(reinterpret_cast<HWND>(object->owner), redraw);
+        if (before != *object) {
+            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), &before, object, redraw);
         }
     }
 }
@@ -87,12 +88,20 @@ void WINAPI ZD_DrawBitmapToCtrl(HWND control, LONG x, LONG y, HBITMAP bitmap, LO
         if (!pixels) {
             return;
         }
+        std::optional<SpriteObject> replaced;
+        if (SpriteObject* old = Sprites().Find(id)) {
+            replaced = *old;
+        }
         SpriteObject& object = Sprites().Create(id, reinterpret_cast<uintptr_t>(control), std::move(pixels));
         object.x = x;
         object.y = y;
         object.visible = visible != 0;
         object.opacity = static_cast<uint8_t>(static_cast<DWORD>(color) >> 24);
-        RefreshControl(control, true);
+        if (replaced && replaced->owner != object.owner) {
+            ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
+            replaced.reset();
+        }
+        ShowSpriteChange(control, replaced ? &*replaced : nullptr, &object, true);
     });
 }
 
@@ -116,8 +125,15 @@ void WINAPI ZD_SetObjectQuality(LONG id, LONG quality, LONG) {
 
 void WINAPI ZD_CloneObject(LONG sourceId, LONG id, LONG x, LONG y) {
     NoThrow([&] {
+        std::optional<SpriteObject> replaced;
+        if (SpriteObject* old = Sprites().Find(id)) {
+            replaced = *old;
+        }
         if (SpriteObject* object = Sprites().Clone(sourceId, id, x, y)) {
-            RefreshControl(reinterpret_cast<HWND>(object->owner), true);
+            if (replaced) {
+                ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
+            }
+            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), nullptr, object, true);
         }
     });
 }
