@@ -22,6 +22,7 @@ constexpr wchar_t kClassName[] = L"ZIMAGECTRL";
 constexpr int kLineStep = 20;   // zoomed pixels per scroll-bar arrow click
 constexpr int kWheelStep = 60;  // zoomed pixels per wheel notch
 constexpr int kStateIndex = 0;  // the ControlState pointer in the window's extra bytes
+constexpr size_t kMaxPartsPending = 16;
 constexpr LONG kPropertyScrollX = 3, kPropertyScrollY = 4, kPropertyUserScrolling = 11;
 
 ATOM classAtom = 0;
@@ -62,8 +63,9 @@ struct ControlState {
     bool userScrolling = false;  // property 11
     int scrollX = 0;             // as last asked for; clamped into the range wherever used
     int scrollY = 0;
-    FrameTracker frame;         // what the back buffer shows
-    bool wholePending = false;  // the whole client waits for its WM_PAINT
+    FrameTracker frame;                   // what the back buffer shows
+    bool wholePending = false;            // the whole client waits for its WM_PAINT
+    std::vector<PixelRect> partsPending;  // parts of it that do
     bool updatingBars = false;
 };
 
@@ -91,11 +93,22 @@ void Invalidate(ControlState& state) {
     }
 }
 
+// A part of the client is painted again. A part already waiting is not asked for twice (the
+// paint composes again what the sprite calls asked for); while no paint comes (the control is
+// hidden), many parts become the whole.
 void InvalidatePart(ControlState& state, const PixelRect& area) {
-    if (!state.wholePending && !area.Empty()) {
-        RECT rect{area.left, area.top, area.right, area.bottom};
-        InvalidateRect(state.window, &rect, FALSE);
+    if (state.wholePending || area.Empty() ||
+        std::any_of(state.partsPending.begin(), state.partsPending.end(),
+                    [&](const PixelRect& pending) { return Intersection(pending, area) == area; })) {
+        return;
     }
+    if (state.partsPending.size() == kMaxPartsPending) {
+        Invalidate(state);
+        return;
+    }
+    RECT rect{area.left, area.top, area.right, area.bottom};
+    InvalidateRect(state.window, &rect, FALSE);
+    state.partsPending.push_back(area);
 }
 
 // Shows, sizes and places the scroll bars for the view. A bar that appears or goes changes the
@@ -200,6 +213,7 @@ void OnPaint(ControlState& state) {
     Render(state);  // before BeginPaint, so that what it composed is part of what is painted
     PaintDc paint(state.window);
     state.wholePending = false;
+    state.partsPending.clear();
     if (state.buffer) {
         const RECT& dirty = paint.Dirty();
         BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
