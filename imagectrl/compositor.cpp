@@ -41,13 +41,8 @@ inline Coverage CoverageOf(uint32_t pixel) {
     return alpha == 0 ? Coverage::Transparent : alpha == 255 ? Coverage::Opaque : Coverage::Partly;
 }
 
-// Client pixels [left, right) x [top, bottom).
-struct ClientArea {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // `background` everywhere in the target but in `picture`; with no area ({}) everywhere.
-void FillAround(const PixelBuffer& target, const ClientArea& picture, uint32_t background) {
+void FillAround(const PixelBuffer& target, const PixelRect& picture, uint32_t background) {
     for (int y = 0; y < target.height; ++y) {
         uint32_t* row = target.Row(y);
         if (y < picture.top || y >= picture.bottom) {
@@ -59,12 +54,79 @@ void FillAround(const PixelBuffer& target, const ClientArea& picture, uint32_t b
     }
 }
 
-void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view) {
+#ifdef __SSE2__
+inline __m128i Load(const void* at) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(at));
+}
+
+inline void Store(uint32_t* at, __m128i pixels) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
+}
+
+// Lerp on eight 16-bit channels. (a * (256 - w) + b * w) >> 8 is worked out as
+// ((a << 8) + (b - a) * w) >> 8 with one multiplication: in 16 bits the sum wraps around to the
+// exact value, which lies within 0..65280.
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i weight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), weight)), 8);
+}
+#endif
+
+// The nearest-neighbour step along a row: client pixel x shows picture pixel columns[x]. Magnified,
+// the picture pixels come in runs; the SSE2 loop writes a run with four-pixel stores of its pixel,
+// the last of which may reach into the next run, which is written after it.
+class ColumnSampler {
+public:
+    ColumnSampler(std::vector<int> columns, RowLoops loops) : columns_(std::move(columns)) {
+        auto count = static_cast<int>(columns_.size());
+        simdEnd_ = 0;
+#ifdef __SSE2__
+        for (int start = 0; loops == RowLoops::Fastest && start < count;) {
+            int end = start + 1;
+            while (end < count && columns_[end] == columns_[start]) {
+                ++end;
+            }
+            if (start + (end - start + 3) / 4 * 4 > count) {
+                break;  // its stores would leave the row: the plain loop writes the rest
+            }
+            runs_.push_back({columns_[start], start, end - start});
+            simdEnd_ = start = end;
+        }
+#else
+        (void)loops;
+#endif
+    }
+
+    void Apply(const uint32_t* in, uint32_t* out) const {
+#ifdef __SSE2__
+        for (const Run& run : runs_) {
+            __m128i pixel = _mm_set1_epi32(static_cast<int>(in[run.source]));
+            for (int x = 0; x < run.length; x += 4) {
+                Store(out + run.start + x, pixel);
+            }
+        }
+#endif
+        for (int x = simdEnd_; x < static_cast<int>(columns_.size()); ++x) {
+            out[x] = in[columns_[x]];
+        }
+    }
+
+private:
+    struct Run {
+        int source, start, length;
+    };
+    std::vector<int> columns_;
+    std::vector<Run> runs_;
+    int simdEnd_;  // client pixels from here on are written by the plain loop
+};
+
+void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {
     std::vector<int> columns = NearestTable(view.x, view.zoom);
     std::vector<int> rows = NearestTable(view.y, view.zoom);
     int left = view.x.DestStart();
     auto count = static_cast<int>(columns.size());
     bool straight = count > 0 && columns.back() - columns.front() == count - 1;  // zoom 1: plain copies
+    int first = straight ? columns.front() : 0;
+    ColumnSampler sampler(straight ? std::vector<int>() : std::move(columns), loops);
     int previous = -1;
     uint32_t* previousRow = nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -75,12 +137,9 @@ void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, con
         }
         const uint32_t* in = picture.Row(rows[i]);
         if (straight) {
-            std::memcpy(out, in + columns.front(), count * sizeof(uint32_t));
+            std::memcpy(out, in + first, count * sizeof(uint32_t));
         } else {
-            const int* column = columns.data();
-            for (int x = 0; x < count; ++x) {
-                out[x] = in[column[x]];
-            }
+            sampler.Apply(in, out);
         }
         previous = rows[i];
         previousRow = out;
@@ -101,40 +160,28 @@ void MixRowsPlain(const uint32_t* upper, const uint32_t* lower, uint32_t weight,
     }
 }
 
-#ifdef __SSE2__
-// Lerp on eight 16-bit channels. (a * (256 - w) + b * w) >> 8 is worked out as
-// ((a << 8) + (b - a) * w) >> 8 with one multiplication: in 16 bits the sum wraps around to the
-// exact value, which lies within 0..65280.
-inline __m128i Lerp16(__m128i a, __m128i b, __m128i weight) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), weight)), 8);
-}
-
-inline __m128i Load(const void* at) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
-
-// Four pixel lerps: pixels 0 and 1 of `a` and `b` with `lowWeights`, 2 and 3 with `highWeights`.
-inline __m128i LerpFour(__m128i a, __m128i b, __m128i lowWeights, __m128i highWeights) {
-    __m128i zero = _mm_setzero_si128();
-    return _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), lowWeights),
-                            Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), highWeights));
-}
-
-void MixRowsSse2(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
-    __m128i weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, RowLoops loops) {
     int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         LerpFour(Load(upper + x), Load(lower + x), weights, weights));
+#ifdef __SSE2__
+    if (loops == RowLoops::Fastest) {
+        __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+        for (; x + 4 <= count; x += 4) {
+            __m128i a = Load(upper + x), b = Load(lower + x);
+            Store(out + x, _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weights),
+                                            Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weights)));
+        }
     }
+#else
+    (void)loops;
+#endif
     MixRowsPlain(upper + x, lower + x, weight, count - x, out + x);
 }
-#endif
 
 // The horizontal step, set up once for the taps of a draw. The SSE2 loop reads each tap as two
 // neighbouring pixels from `base` with a 16-bit weight, four taps at a time. Most groups of four
 // taps read neighbouring pixels (the zoom is near 1), and are read with two loads; the others
-// pixel by pixel. The two kinds are listed apart, so that neither loop guesses wrong.
+// pixel by pixel. The two kinds are listed apart, so that neither loop guesses wrong. The step can
+// also mix its row into the row above as it goes (ApplyAndMix), sparing the mix a pass of its own.
 class ColumnFilter {
 public:
     ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, RowLoops loops) : taps_(std::move(taps)) {
@@ -142,7 +189,6 @@ public:
         if (loops == RowLoops::Plain || pictureWidth < 2) {
             return;
         }
-        simd_ = true;
         auto count = static_cast<int>(taps_.size());
         std::vector<int> base(count);
         std::vector<uint16_t> weight(count);
@@ -156,11 +202,11 @@ public:
         }
         for (int x = 0; x + 4 <= count; x += 4) {
             Group group;
+            group.at = x;
             for (int i = 0; i < 4; ++i) {
                 group.base[i] = base[x + i];
                 std::fill_n(group.weights + 4 * i, 4, weight[x + i]);
             }
-            group.at = x;
             bool neighbours = base[x + 3] == base[x] + 3 && base[x + 2] == base[x] + 2 && base[x + 1] == base[x] + 1;
             (neighbours ? runs_ : scattered_).push_back(group);
         }
@@ -176,14 +222,46 @@ public:
     }
 
     void Apply(const uint32_t* in, uint32_t* out) const {
+        ApplyAndMix(in, nullptr, 0, out, nullptr);
+    }
+
+    // out = the row above mixed with this one by `weight`, as MixRows mixes them.
+    void ApplyAndMix(const uint32_t* in,
+                     const uint32_t* upper,
+                     uint32_t weight,
+                     uint32_t* filtered,
+                     uint32_t* out) const {
 #ifdef __SSE2__
-        if (simd_) {
-            ApplySse2(in, out);
-            FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, out + simdCount_);
-            return;
+        __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+        auto finish = [&](int at, __m128i low, __m128i high) {
+            Store(filtered + at, _mm_packus_epi16(low, high));
+            if (out) {
+                __m128i above = Load(upper + at);
+                Store(out + at, _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(above, zero), low, weights),
+                                                 Lerp16(_mm_unpackhi_epi8(above, zero), high, weights)));
+            }
+        };
+        for (const Group& group : runs_) {
+            const uint32_t* first = in + group.base[0];
+            __m128i a = Load(first), b = Load(first + 1);
+            finish(group.at, Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), Load(group.weights)),
+                   Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), Load(group.weights + 8)));
+        }
+        for (const Group& group : scattered_) {
+            // The pixel pairs (a, b) of taps 0 and 1 as a0 a1 b0 b1, and of taps 2 and 3 likewise.
+            auto pair = [&](int i) {
+                return _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[i])));
+            };
+            __m128i taps01 = _mm_unpacklo_epi32(pair(0), pair(1)), taps23 = _mm_unpacklo_epi32(pair(2), pair(3));
+            finish(group.at,
+                   Lerp16(_mm_unpacklo_epi8(taps01, zero), _mm_unpackhi_epi8(taps01, zero), Load(group.weights)),
+                   Lerp16(_mm_unpacklo_epi8(taps23, zero), _mm_unpackhi_epi8(taps23, zero), Load(group.weights + 8)));
         }
 #endif
-        FilterRowPlain(in, taps_.data(), Count(), out);
+        FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, filtered + simdCount_);
+        if (out) {
+            MixRowsPlain(upper + simdCount_, filtered + simdCount_, weight, Count() - simdCount_, out + simdCount_);
+        }
     }
 
 private:
@@ -193,62 +271,20 @@ private:
         int base[4];
         uint16_t weights[16];  // four lanes per tap
     };
-
-    void ApplySse2(const uint32_t* in, uint32_t* out) const {
-        for (const Group& group : runs_) {
-            const uint32_t* first = in + group.base[0];
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + group.at),
-                             LerpFour(Load(first), Load(first + 1), Load(group.weights), Load(group.weights + 8)));
-        }
-        __m128i zero = _mm_setzero_si128();
-        for (const Group& group : scattered_) {
-            // Pixel pairs (a, b) of taps 0, 1 as a0 a1 b0 b1, and of taps 2, 3 likewise.
-            __m128i taps01 = _mm_unpacklo_epi32(
-                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[0]))),
-                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[1]))));
-            __m128i taps23 = _mm_unpacklo_epi32(
-                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[2]))),
-                _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[3]))));
-            __m128i low = Lerp16(_mm_unpacklo_epi8(taps01, zero), _mm_unpackhi_epi8(taps01, zero), Load(group.weights));
-            __m128i high =
-                Lerp16(_mm_unpacklo_epi8(taps23, zero), _mm_unpackhi_epi8(taps23, zero), Load(group.weights + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + group.at), _mm_packus_epi16(low, high));
-        }
-    }
-
-    bool simd_ = false;
-    int simdCount_ = 0;  // taps [0, simdCount_) go through the SSE2 loop
     std::vector<Group> runs_, scattered_;
 #endif
+    int simdCount_ = 0;  // taps [0, simdCount_) go through the SSE2 loop
     std::vector<BilinearTap> taps_;
 };
 
-void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, RowLoops loops) {
-#ifdef __SSE2__
-    if (loops == RowLoops::Fastest) {
-        MixRowsSse2(upper, lower, weight, count, out);
-        return;
-    }
-#endif
-    (void)loops;
-    MixRowsPlain(upper, lower, weight, count, out);
-}
-
 // Bilinear: each needed picture row is filtered horizontally once into a cache of two rows, then
-// the two rows around a client row are mixed.
+// the two rows around a client row are mixed; a row filtered as the lower one is mixed at once.
 void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {
     ColumnFilter columns(BilinearTable(view.x, view.zoom), picture.width, loops);
     std::vector<BilinearTap> rows = BilinearTable(view.y, view.zoom);
     int count = columns.Count();
     std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(count), std::vector<uint32_t>(count)};
     int cached[2] = {-1, -1};
-    auto filtered = [&](int slot, int index) {
-        if (cached[slot] != index) {
-            columns.Apply(picture.Row(index), cache[slot].data());
-            cached[slot] = index;
-        }
-        return cache[slot].data();
-    };
     int left = view.x.DestStart();
     for (size_t i = 0; i < rows.size(); ++i) {
         const BilinearTap& tap = rows[i];
@@ -256,13 +292,19 @@ void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, cons
             std::swap(cache[0], cache[1]);
             std::swap(cached[0], cached[1]);
         }
-        const uint32_t* upper = filtered(0, tap.index);
+        if (cached[0] != tap.index) {
+            columns.Apply(picture.Row(tap.index), cache[0].data());
+            cached[0] = tap.index;
+        }
         uint32_t* out = target.Row(view.y.DestStart() + static_cast<int>(i)) + left;
         if (tap.weight == 0) {
-            std::memcpy(out, upper, count * sizeof(uint32_t));
-            continue;
+            std::memcpy(out, cache[0].data(), count * sizeof(uint32_t));
+        } else if (cached[1] == tap.next) {
+            MixRows(cache[0].data(), cache[1].data(), tap.weight, count, out, loops);
+        } else {
+            columns.ApplyAndMix(picture.Row(tap.next), cache[0].data(), tap.weight, cache[1].data(), out);
+            cached[1] = tap.next;
         }
-        MixRows(upper, filtered(1, tap.next), tap.weight, count, out, loops);
     }
 }
 
@@ -281,7 +323,7 @@ void DrawPicture(const ConstPixelBuffer& picture,
                  const ViewGeometry& view,
                  uint32_t background,
                  RowLoops loops) {
-    ClientArea shown{view.x.DestStart(), view.y.DestStart(), view.x.DestEnd(), view.y.DestEnd()};
+    PixelRect shown{view.x.DestStart(), view.y.DestStart(), view.x.DestEnd(), view.y.DestEnd()};
     // Nothing to show: no picture, or none of it in the client.
     if (!picture.pixels || shown.right <= shown.left || shown.bottom <= shown.top) {
         FillAround(target, {}, background);
@@ -289,7 +331,7 @@ void DrawPicture(const ConstPixelBuffer& picture,
     }
     FillAround(target, shown, background);
     if (view.zoom >= 1) {
-        DrawNearest(picture, target, view);
+        DrawNearest(picture, target, view, loops);
     } else {
         DrawSmooth(picture, target, view, loops);
     }

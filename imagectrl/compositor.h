@@ -1,7 +1,7 @@
 // Our own small compositor: it writes the visible part of the picture, scaled, straight into the
 // client-sized back buffer, then blends the sprites over it. Pixels are 32-bit BGRA words as in a
-// top-down DIB section. Written for speed: table-driven sampling, rows that repeat are copied, the
-// smoothing's row loops in SSE2 where the compiler targets it, and sprites turned, scaled and
+// top-down DIB section. Written for speed: table-driven sampling, rows that repeat are copied, row
+// loops in SSE2 where the compiler targets it, and sprites turned, scaled and
 // pre-multiplied once per look, with their rows cut into runs of transparent, opaque and partly
 // transparent pixels.
 #pragma once
@@ -32,7 +32,7 @@ struct ConstPixelBuffer {
     const uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
-// Which row loops smooth the picture: SSE2 ones where the compositor is built for SSE2
+// Which row loops draw the picture: SSE2 ones where the compositor is built for SSE2
 // (HasSimdRowLoops), or the plain ones, which they match bit for bit.
 enum class RowLoops { Fastest, Plain };
 bool HasSimdRowLoops();

@@ -78,13 +78,13 @@ TEST(Compositor, SmoothsWhenMakingSmaller) {
     }
 }
 
-TEST(Compositor, SmoothingLoopsMatchThePlainOnesBitForBit) {
+TEST(Compositor, SimdRowLoopsMatchThePlainOnesBitForBit) {
     if (!HasSimdRowLoops()) {
         GTEST_SKIP() << "built without SSE2";
     }
     std::mt19937 random(TestSeed());
     const int sizes[][2] = {{1, 1}, {2, 3}, {3, 2}, {5, 7}, {97, 61}, {1000, 30}};
-    const double zooms[] = {0.978, 0.9, 0.75, 0.5, 0.37, 0.2, kMinZoom};
+    const double zooms[] = {0.978, 0.9, 0.75, 0.5, 0.37, 0.2, kMinZoom, 1, 1.3, 2.5, 3, 5, 7.7, kMaxZoom};
     for (auto [width, height] : sizes) {
         Image picture = Noise(width, height, random);
         for (double zoom : zooms) {
