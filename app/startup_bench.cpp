@@ -20,7 +20,7 @@ namespace {
 
 constexpr wchar_t kDialogCaption[] = L"startup baseline";
 constexpr int kRuns = 11;
-constexpr double kSettledMs = 700;  // a screen unchanged this long shows the program's first picture
+constexpr double kSettledMs = 500;  // a screen unchanged this long shows the program's first picture
 constexpr double kGiveUpMs = 20000;
 constexpr int kSampleSide = 64;  // a square of this side, in the middle of what is watched
 
