@@ -67,7 +67,10 @@ void Change(Scene& scene, std::string& done) {
     auto sprite = [&]() -> SpriteObject& { return *scene.store.Find(scene.ids[scene.random() % scene.ids.size()]); };
     switch (scene.random() % 12) {
         case 0:
-        case 1: {  // a new sprite, or a clone of one
+        case 1: {  // a new sprite, or a clone of one, up to a few dozen
+            if (scene.ids.size() >= 40) {
+                return;
+            }
             long id = static_cast<long>(scene.ids.size()) + 1;
             SpriteObject& made = scene.ids.empty() || scene.random() % 2
                                      ? scene.store.Create(id, Scene::kOwner, scene.bitmaps[scene.random() % 2])
@@ -142,7 +145,7 @@ TEST(FrameTracker, EveryFrameIsWhatDrawingItWholeGives) {
     Scene scene(TestSeed());
     FrameTracker tracker;
     Image buffer(scene.width, scene.height);
-    for (int step = 0; step < 600; ++step) {
+    for (int step = 0, steps = Rounds(600, 1000000); step < steps; ++step) {
         std::string done;
         if (step % 150 == 149) {  // the control changes size: a new back buffer
             scene.width = scene.Pick(20, 120);

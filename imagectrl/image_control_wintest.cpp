@@ -435,7 +435,7 @@ TEST_F(ImageControl, PaintsOnlyWhatChangedYetShowsWhatAWholePaintShows) {
         return from + static_cast<int>(random() % static_cast<unsigned>(to - from + 1));
     };
     LONG markers = 0;
-    for (int step = 0; step < 60; ++step) {
+    for (int step = 0, steps = Rounds(60, 3000); step < steps; ++step) {
         LONG sprite = markers > 0 && random() % 2 ? kTemplate + pick(1, markers) : kArrow;
         int x = pick(-20, 620), y = pick(-20, 420), value = pick(0, 3), scroll = pick(0, 900);
         std::string done;

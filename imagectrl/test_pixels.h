@@ -1,5 +1,5 @@
 // For the host tests of the compositor and the sprite store: a small image in memory, a few
-// colours as 32-bit BGRA words, and the seed of randomised tests.
+// colours as 32-bit BGRA words, and the seed and length of randomised tests.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "imagectrl/compositor.h"
@@ -29,4 +30,10 @@ inline unsigned TestSeed() {
     unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
     std::printf("KOR_SEED=%u\n", seed);
     return seed;
+}
+
+// `smoke` rounds, or `full` ones when KOR_FULL=1 (make soak).
+inline int Rounds(int smoke, int full) {
+    const char* wanted = std::getenv("KOR_FULL");
+    return wanted && std::string_view(wanted) == "1" ? full : smoke;
 }
