@@ -173,15 +173,15 @@ bool LoadPicture(ControlState& state, std::wstring path) {
 }
 
 // Brings the back buffer up to the control's state, composing only what changed since it was
-// last drawn, and asks for those parts to be put on screen.
-void Render(ControlState& state) {
+// last drawn; returns the parts composed (none without a buffer).
+std::vector<PixelRect> Render(ControlState& state) {
     SIZE client = ClientSize(state.window);
     if (!state.buffer || state.buffer->width != std::max<LONG>(client.cx, 1) ||
         state.buffer->height != std::max<LONG>(client.cy, 1)) {
         state.frame.Forget();
         state.buffer = CreateDibSurface(std::max<LONG>(client.cx, 1), std::max<LONG>(client.cy, 1));
         if (!state.buffer) {
-            return;
+            return {};
         }
     }
     FrameContent content;
@@ -190,8 +190,28 @@ void Render(ControlState& state) {
     content.background = RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE));
     content.sprites = PlaceSprites(Sprites(), reinterpret_cast<uintptr_t>(state.window), content.view);
     GdiFlush();  // GDI may still be reading the buffer
-    for (const PixelRect& area : state.frame.Draw(content, state.buffer->Pixels())) {
+    return state.frame.Draw(content, state.buffer->Pixels());
+}
+
+// Renders, and leaves what changed to the next paint.
+void RenderForPaint(ControlState& state) {
+    for (const PixelRect& area : Render(state)) {
         InvalidatePart(state, area);
+    }
+}
+
+// Renders, and puts what changed on screen at once through the window's DC: for the couple of
+// sprites a poll moves, a WM_PAINT (invalidation, BeginPaint, EndPaint) costs Wine several times
+// the blit.
+void RenderOnScreen(ControlState& state) {
+    std::vector<PixelRect> areas = Render(state);
+    if (areas.empty()) {
+        return;
+    }
+    WindowDc screen(state.window);
+    for (const PixelRect& area : areas) {
+        BitBlt(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+               state.buffer->dc.Get(), area.left, area.top, SRCCOPY);
     }
 }
 
@@ -210,7 +230,7 @@ void OnNcDestroy(HWND window, ControlState* state) {
 }
 
 void OnPaint(ControlState& state) {
-    Render(state);  // before BeginPaint, so that what it composed is part of what is painted
+    RenderForPaint(state);  // before BeginPaint, so that what it composed is part of what is painted
     PaintDc paint(state.window);
     state.wholePending = false;
     state.partsPending.clear();
@@ -365,7 +385,15 @@ void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObje
             area = BoundingRect(area, placed->Rect());
         }
     }
-    InvalidatePart(*state, area);
+    if (area.Empty()) {
+        return;  // nothing shown changes
+    }
+    // While a paint of the whole is coming, or the control is not on screen, the paint shows it.
+    if (state->wholePending || !IsWindowVisible(control)) {
+        InvalidatePart(*state, area);
+    } else {
+        NoThrow([&] { RenderOnScreen(*state); });
+    }
 }
 
 void WINAPI RegisterImageControlClass() {
@@ -477,7 +505,7 @@ HDC WINAPI ZI_GetDC(HWND control) {
 
 void WINAPI ZI_UpdateWindow(HWND control, LONG) {
     if (ControlState* state = StateOf(control)) {
-        NoThrow([&] { Render(*state); });
+        NoThrow([&] { RenderForPaint(*state); });
         UpdateWindow(control);
     }
 }
