@@ -63,11 +63,28 @@ inline void Store(uint32_t* at, __m128i pixels) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
 }
 
-// Lerp on eight 16-bit channels. (a * (256 - w) + b * w) >> 8 is worked out as
-// ((a << 8) + (b - a) * w) >> 8 with one multiplication: in 16 bits the sum wraps around to the
-// exact value, which lies within 0..65280.
-inline __m128i Lerp16(__m128i a, __m128i b, __m128i weight) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), weight)), 8);
+// Four pixels with their channels in 16-bit lanes: blue and red in one vector, green and alpha in
+// the other.
+struct Split {
+    __m128i blueRed, greenAlpha;
+};
+
+inline Split SplitPixels(__m128i pixels) {
+    return {_mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF)), _mm_srli_epi16(pixels, 8)};
+}
+
+inline __m128i JoinPixels(const Split& split) {
+    return _mm_or_si128(split.blueRed, _mm_slli_epi16(split.greenAlpha, 8));
+}
+
+// Lerp on 16-bit lanes of 0..255, `doubleWeight` holding 2 * w: a + ((b - a) * w >> 8), which is
+// (a * (256 - w) + b * w) >> 8, worked out as a + mulhi((b - a) << 7, 2 * w).
+inline __m128i Lerp16(__m128i a, __m128i b, __m128i doubleWeight) {
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), doubleWeight));
+}
+
+inline Split LerpPixels(const Split& a, const Split& b, __m128i doubleWeight) {
+    return {Lerp16(a.blueRed, b.blueRed, doubleWeight), Lerp16(a.greenAlpha, b.greenAlpha, doubleWeight)};
 }
 #endif
 
@@ -164,11 +181,10 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int 
     int x = 0;
 #ifdef __SSE2__
     if (loops == RowLoops::Fastest) {
-        __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi16(static_cast<int16_t>(weight));
+        __m128i doubleWeight = _mm_set1_epi16(static_cast<int16_t>(2 * weight));
         for (; x + 4 <= count; x += 4) {
-            __m128i a = Load(upper + x), b = Load(lower + x);
-            Store(out + x, _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weights),
-                                            Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weights)));
+            Store(out + x,
+                  JoinPixels(LerpPixels(SplitPixels(Load(upper + x)), SplitPixels(Load(lower + x)), doubleWeight)));
         }
     }
 #else
@@ -205,7 +221,7 @@ public:
             group.at = x;
             for (int i = 0; i < 4; ++i) {
                 group.base[i] = base[x + i];
-                std::fill_n(group.weights + 4 * i, 4, weight[x + i]);
+                std::fill_n(group.doubleWeights + 2 * i, 2, static_cast<uint16_t>(2 * weight[x + i]));
             }
             bool neighbours = base[x + 3] == base[x] + 3 && base[x + 2] == base[x] + 2 && base[x + 1] == base[x] + 1;
             (neighbours ? runs_ : scattered_).push_back(group);
@@ -232,20 +248,17 @@ public:
                      uint32_t* filtered,
                      uint32_t* out) const {
 #ifdef __SSE2__
-        __m128i zero = _mm_setzero_si128(), weights = _mm_set1_epi16(static_cast<int16_t>(weight));
-        auto finish = [&](int at, __m128i low, __m128i high) {
-            Store(filtered + at, _mm_packus_epi16(low, high));
+        __m128i doubleWeight = _mm_set1_epi16(static_cast<int16_t>(2 * weight));
+        auto filter = [&](const Group& group, __m128i first, __m128i second) {
+            Split lower = LerpPixels(SplitPixels(first), SplitPixels(second), Load(group.doubleWeights));
+            Store(filtered + group.at, JoinPixels(lower));
             if (out) {
-                __m128i above = Load(upper + at);
-                Store(out + at, _mm_packus_epi16(Lerp16(_mm_unpacklo_epi8(above, zero), low, weights),
-                                                 Lerp16(_mm_unpackhi_epi8(above, zero), high, weights)));
+                Store(out + group.at, JoinPixels(LerpPixels(SplitPixels(Load(upper + group.at)), lower, doubleWeight)));
             }
         };
         for (const Group& group : runs_) {
             const uint32_t* first = in + group.base[0];
-            __m128i a = Load(first), b = Load(first + 1);
-            finish(group.at, Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), Load(group.weights)),
-                   Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), Load(group.weights + 8)));
+            filter(group, Load(first), Load(first + 1));
         }
         for (const Group& group : scattered_) {
             // The pixel pairs (a, b) of taps 0 and 1 as a0 a1 b0 b1, and of taps 2 and 3 likewise.
@@ -253,9 +266,7 @@ public:
                 return _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[i])));
             };
             __m128i taps01 = _mm_unpacklo_epi32(pair(0), pair(1)), taps23 = _mm_unpacklo_epi32(pair(2), pair(3));
-            finish(group.at,
-                   Lerp16(_mm_unpacklo_epi8(taps01, zero), _mm_unpackhi_epi8(taps01, zero), Load(group.weights)),
-                   Lerp16(_mm_unpacklo_epi8(taps23, zero), _mm_unpackhi_epi8(taps23, zero), Load(group.weights + 8)));
+            filter(group, _mm_unpacklo_epi64(taps01, taps23), _mm_unpackhi_epi64(taps01, taps23));
         }
 #endif
         FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, filtered + simdCount_);
@@ -269,7 +280,7 @@ private:
     struct Group {
         int at;  // the first tap
         int base[4];
-        uint16_t weights[16];  // four lanes per tap
+        uint16_t doubleWeights[8];  // twice each tap's weight, in the two lanes of its pixel
     };
     std::vector<Group> runs_, scattered_;
 #endif
