@@ -94,9 +94,8 @@ inline Split LerpPixels(const Split& a, const Split& b, __m128i doubleWeight) {
 class ColumnSampler {
 public:
     ColumnSampler(std::vector<int> columns, RowLoops loops) : columns_(std::move(columns)) {
-        auto count = static_cast<int>(columns_.size());
-        simdEnd_ = 0;
 #ifdef __SSE2__
+        auto count = static_cast<int>(columns_.size());
         for (int start = 0; loops == RowLoops::Fastest && start < count;) {
             int end = start + 1;
             while (end < count && columns_[end] == columns_[start]) {
@@ -128,12 +127,14 @@ public:
     }
 
 private:
+    std::vector<int> columns_;
+#ifdef __SSE2__
     struct Run {
         int source, start, length;
     };
-    std::vector<int> columns_;
     std::vector<Run> runs_;
-    int simdEnd_;  // client pixels from here on are written by the plain loop
+#endif
+    int simdEnd_ = 0;  // client pixels from here on are written by the plain loop
 };
 
 void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {

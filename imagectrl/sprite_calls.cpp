@@ -29,6 +29,21 @@ void ChangeObject(LONG id, bool redraw, F change) {
     }
 }
 
+// Object `id` as it is, if there is one.
+std::optional<SpriteObject> Snapshot(LONG id) {
+    SpriteObject* object = Sprites().Find(id);
+    return object ? std::optional<SpriteObject>(*object) : std::nullopt;
+}
+
+// Object `made` was made, replacing `replaced` when that id was taken, possibly on another control.
+void ShowMade(const std::optional<SpriteObject>& replaced, const SpriteObject& made) {
+    const SpriteObject* before = replaced && replaced->owner == made.owner ? &*replaced : nullptr;
+    if (replaced && !before) {
+        ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
+    }
+    ShowSpriteChange(reinterpret_cast<HWND>(made.owner), before, &made, true);
+}
+
 // The bitmap's pixels, top-down, with straight alpha. A bitmap without any alpha (not one of
 // ZI_LoadBitmap's) is taken as opaque.
 std::shared_ptr<SpriteBitmap> ReadBitmap(HBITMAP bitmap) {
@@ -88,20 +103,13 @@ void WINAPI ZD_DrawBitmapToCtrl(HWND control, LONG x, LONG y, HBITMAP bitmap, LO
         if (!pixels) {
             return;
         }
-        std::optional<SpriteObject> replaced;
-        if (SpriteObject* old = Sprites().Find(id)) {
-            replaced = *old;
-        }
+        std::optional<SpriteObject> replaced = Snapshot(id);
         SpriteObject& object = Sprites().Create(id, reinterpret_cast<uintptr_t>(control), std::move(pixels));
         object.x = x;
         object.y = y;
         object.visible = visible != 0;
         object.opacity = static_cast<uint8_t>(static_cast<DWORD>(color) >> 24);
-        if (replaced && replaced->owner != object.owner) {
-            ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
-            replaced.reset();
-        }
-        ShowSpriteChange(control, replaced ? &*replaced : nullptr, &object, true);
+        ShowMade(replaced, object);
     });
 }
 
@@ -125,15 +133,9 @@ void WINAPI ZD_SetObjectQuality(LONG id, LONG quality, LONG) {
 
 void WINAPI ZD_CloneObject(LONG sourceId, LONG id, LONG x, LONG y) {
     NoThrow([&] {
-        std::optional<SpriteObject> replaced;
-        if (SpriteObject* old = Sprites().Find(id)) {
-            replaced = *old;
-        }
+        std::optional<SpriteObject> replaced = Snapshot(id);
         if (SpriteObject* object = Sprites().Clone(sourceId, id, x, y)) {
-            if (replaced) {
-                ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
-            }
-            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), nullptr, object, true);
+            ShowMade(replaced, *object);
         }
     });
 }
