@@ -72,17 +72,23 @@ function(kor_test_program file)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
-# kor_benches([libs...]): one benchmark program per *_bench.cpp of the calling folder, in the
-# Windows tree only; `make bench` runs them all under Wine (scripts/run-bench.sh).
+# kor_benches([HOST libs...] [WIN libs...]): one benchmark program per benchmark file of the calling
+# folder. *_bench.cpp files run in the Windows tree, under Wine (libraries after WIN, or unnamed);
+# *_hostbench.cpp files time the portable core natively, in the host tree. `make bench` runs them
+# all (scripts/run-bench.sh).
 function(kor_benches)
-    if(NOT WIN32)
-        return()
+    cmake_parse_arguments(B "" "" "HOST;WIN" ${ARGN})
+    if(WIN32)
+        file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
+        set(libs ${B_WIN} ${B_UNPARSED_ARGUMENTS})
+    else()
+        file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_hostbench.cpp)
+        set(libs ${B_HOST})
     endif()
-    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_bench.cpp)
     foreach(file ${files})
         get_filename_component(name ${file} NAME_WE)
         add_executable(${name} ${file})
-        target_link_libraries(${name} PRIVATE ${ARGN} kor_options)
+        target_link_libraries(${name} PRIVATE ${libs} kor_options)
     endforeach()
 endfunction()
 

@@ -1,19 +1,16 @@
 // Benchmark helpers: time a step and its baseline in turns, and print the medians side by side.
+// Plain C++, so that the host tree's benchmarks of the portable core use them too.
 #pragma once
 
-#include <windows.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
-// Seconds on the performance counter.
+// Seconds on a steady clock.
 inline double BenchNow() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The median of the values; `values` is reordered.

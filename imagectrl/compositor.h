@@ -1,8 +1,9 @@
 // Our own small compositor: it writes the visible part of the picture, scaled, straight into the
 // client-sized back buffer, then blends the sprites over it. Pixels are 32-bit BGRA words as in a
-// top-down DIB section. Written for speed: table-driven sampling, rows that repeat are copied, and
-// sprites are turned, scaled and pre-multiplied once per look, with their rows cut into runs of
-// transparent, opaque and partly transparent pixels.
+// top-down DIB section. Written for speed: table-driven sampling, rows that repeat are copied, row
+// loops in SSE2 where the compiler targets it, and sprites turned, scaled and
+// pre-multiplied once per look, with their rows cut into runs of transparent, opaque and partly
+// transparent pixels.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,10 @@ struct PixelBuffer {
     int height = 0;
     int stride = 0;  // pixels from one row to the next
     uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+    // The pixels of `area`, which lies within the buffer, as a buffer of their own.
+    PixelBuffer Part(const PixelRect& area) const {
+        return {Row(area.top) + area.left, area.right - area.left, area.bottom - area.top, stride};
+    }
 };
 
 struct ConstPixelBuffer {
@@ -27,13 +32,20 @@ struct ConstPixelBuffer {
     const uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
+// Which row loops draw the picture: SSE2 ones where the compositor is built for SSE2
+// (HasSimdRowLoops), or the plain ones, which they match bit for bit.
+enum class RowLoops { Fastest, Plain };
+bool HasSimdRowLoops();
+
 // Fills the whole target: the picture where the view puts it (nearest neighbour at zoom >= 1, so
 // the picture's pixels stay crisp; bilinear below 1) and `background` around it. Without picture
-// pixels the target is all background.
+// pixels the target is all background. A pixel's value depends only on where it lies in the view,
+// so drawing a part of the client (PartOfView) gives the pixels that drawing it all gives there.
 void DrawPicture(const ConstPixelBuffer& picture,
                  const PixelBuffer& target,
                  const ViewGeometry& view,
-                 uint32_t background);
+                 uint32_t background,
+                 RowLoops loops = RowLoops::Fastest);
 
 // How a sprite is drawn.
 struct SpriteLook {

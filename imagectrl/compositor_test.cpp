@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <vector>
 
 #include "imagectrl/test_pixels.h"
@@ -16,6 +17,14 @@ Image Numbered(int width, int height) {
         for (int x = 0; x < width; ++x) {
             image.pixels[y * width + x] = static_cast<uint32_t>(x + 16 * y);
         }
+    }
+    return image;
+}
+
+Image Noise(int width, int height, std::mt19937& random) {
+    Image image(width, height);
+    for (uint32_t& pixel : image.pixels) {
+        pixel = random();
     }
     return image;
 }
@@ -66,6 +75,53 @@ TEST(Compositor, SmoothsWhenMakingSmaller) {
     for (uint32_t pixel : target.pixels) {
         EXPECT_NEAR(Channel(pixel, 8), 128, 2);  // grey, not a sampled black or white
         EXPECT_EQ(pixel >> 24, 0xFFu);
+    }
+}
+
+TEST(Compositor, SimdRowLoopsMatchThePlainOnesBitForBit) {
+    if (!HasSimdRowLoops()) {
+        GTEST_SKIP() << "built without SSE2";
+    }
+    std::mt19937 random(TestSeed());
+    const int sizes[][2] = {{1, 1}, {2, 3}, {3, 2}, {5, 7}, {97, 61}, {1000, 30}};
+    const double zooms[] = {0.978, 0.9, 0.75, 0.5, 0.37, 0.2, kMinZoom, 1, 1.3, 2.5, 3, 5, 7.7, kMaxZoom};
+    for (auto [width, height] : sizes) {
+        Image picture = Noise(width, height, random);
+        for (double zoom : zooms) {
+            for (int round = 0; round < 4; ++round) {
+                int clientWidth = 1 + static_cast<int>(random() % 1100),
+                    clientHeight = 1 + static_cast<int>(random() % 40);
+                ViewGeometry view = LayoutView(width, height, zoom, clientWidth, clientHeight,
+                                               static_cast<int>(random() % 500), static_cast<int>(random() % 50));
+                Image simd(clientWidth, clientHeight), plain(clientWidth, clientHeight);
+                DrawPicture(picture.Const(), simd.Buffer(), view, kBackground, RowLoops::Fastest);
+                DrawPicture(picture.Const(), plain.Buffer(), view, kBackground, RowLoops::Plain);
+                ASSERT_EQ(simd.pixels, plain.pixels) << width << "x" << height << " at " << zoom;
+            }
+        }
+    }
+}
+
+TEST(Compositor, DrawingAPartGivesThePixelsThatDrawingItAllGivesThere) {
+    std::mt19937 random(TestSeed());
+    Image picture = Noise(40, 30, random);
+    for (double zoom : {0.3, 0.978, 1.0, 2.5, 3.0}) {
+        for (int round = 0; round < 20; ++round) {
+            ViewGeometry view =
+                LayoutView(40, 30, zoom, 60, 50, static_cast<int>(random() % 80), static_cast<int>(random() % 80));
+            Image whole(60, 50), part(60, 50, kRed);
+            DrawPicture(picture.Const(), whole.Buffer(), view, kBackground);
+            int left = static_cast<int>(random() % 60), top = static_cast<int>(random() % 50);
+            PixelRect area{left, top, left + 1 + static_cast<int>(random() % (60 - left)),
+                           top + 1 + static_cast<int>(random() % (50 - top))};
+            DrawPicture(picture.Const(), part.Buffer().Part(area), PartOfView(view, area), kBackground);
+            for (int y = 0; y < 50; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+                    ASSERT_EQ(part.At(x, y), inside ? whole.At(x, y) : kRed) << zoom << " at " << x << "," << y;
+                }
+            }
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
+#include "imagectrl/frame_tracker.h"
 #include "imagectrl/image_control_internal.h"
 #include "imagectrl/view_geometry.h"
 #include "imagectrl/wic_decoder.h"
@@ -25,6 +26,7 @@ constexpr wchar_t kClassName[] = L"ZIMAGECTRL";
 constexpr int kLineStep = 20;   // zoomed pixels per scroll-bar arrow click
 constexpr int kWheelStep = 60;  // zoomed pixels per wheel notch
 constexpr int kStateIndex = 0;  // the ControlState pointer in the window's extra bytes
+constexpr size_t kMaxPartsPending = 16;
 constexpr LONG kPropertyScrollX = 3, kPropertyScrollY = 4, kPropertyUserScrolling = 11;
 
 ATOM classAtom = 0;
@@ -72,8 +74,9 @@ struct ControlState {
     bool userScrolling = false;  // property 11
     int scrollX = 0;             // as last asked for; clamped into the range wherever used
     int scrollY = 0;
-    bool stale = true;          // the back buffer no longer shows the state
-    bool paintPending = false;  // an invalidation is waiting for its WM_PAINT
+    FrameTracker frame;                   // what the back buffer shows
+    bool wholePending = false;            // the whole client waits for its WM_PAINT
+    std::vector<PixelRect> partsPending;  // parts of it that do
     bool updatingBars = false;
     std::optional<Drag> drag;
 };
@@ -93,13 +96,31 @@ ViewGeometry View(const ControlState& state) {
     return LayoutView(width, height, state.zoom, client.cx, client.cy, state.scrollX, state.scrollY);
 }
 
-// Many sprite calls in a row ask for one paint.
+// The view has changed: the whole client is painted again (the back buffer composes only what
+// the change needs). Many changes in a row ask for one paint.
 void Invalidate(ControlState& state) {
-    state.stale = true;
-    if (!state.paintPending) {
-        state.paintPending = true;
+    if (!state.wholePending) {
+        state.wholePending = true;
         InvalidateRect(state.window, nullptr, FALSE);
     }
+}
+
+// A part of the client is painted again. A part already waiting is not asked for twice (the
+// paint composes again what the sprite calls asked for); while no paint comes (the control is
+// hidden), many parts become the whole.
+void InvalidatePart(ControlState& state, const PixelRect& area) {
+    if (state.wholePending || area.Empty() ||
+        std::any_of(state.partsPending.begin(), state.partsPending.end(),
+                    [&](const PixelRect& pending) { return Intersection(pending, area) == area; })) {
+        return;
+    }
+    if (state.partsPending.size() == kMaxPartsPending) {
+        Invalidate(state);
+        return;
+    }
+    RECT rect{area.left, area.top, area.right, area.bottom};
+    InvalidateRect(state.window, &rect, FALSE);
+    state.partsPending.push_back(area);
 }
 
 // Shows, sizes and places the scroll bars for the view. A bar that appears or goes changes the
@@ -161,6 +182,7 @@ void ScrollByUser(ControlState& state, int bar, int position) {
 bool LoadPicture(ControlState& state, std::wstring path) {
     state.fit = StripFitSuffix(path);
     state.picture.reset();
+    state.frame.Forget();
     std::unique_ptr<DibSurface> picture;
     bool loaded = DecodePictureFile(path, false, [&picture](int width, int height) -> uint32_t* {
         picture = CreateDibSurface(width, height);
@@ -173,20 +195,47 @@ bool LoadPicture(ControlState& state, std::wstring path) {
     return loaded;
 }
 
-void Render(ControlState& state) {
+// Brings the back buffer up to the control's state, composing only what changed since it was
+// last drawn; returns the parts composed (none without a buffer).
+std::vector<PixelRect> Render(ControlState& state) {
     SIZE client = ClientSize(state.window);
-    if (!state.buffer || state.buffer->width != client.cx || state.buffer->height != client.cy) {
+    if (!state.buffer || state.buffer->width != std::max<LONG>(client.cx, 1) ||
+        state.buffer->height != std::max<LONG>(client.cy, 1)) {
+        state.frame.Forget();
         state.buffer = CreateDibSurface(std::max<LONG>(client.cx, 1), std::max<LONG>(client.cy, 1));
         if (!state.buffer) {
-            return;
+            return {};
         }
     }
-    ViewGeometry view = View(state);
-    ConstPixelBuffer picture = state.picture ? state.picture->ConstPixels() : ConstPixelBuffer{};
-    GdiFlush();  // GDI may still be writing to the buffer
-    DrawPicture(picture, state.buffer->Pixels(), view, RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE)));
-    DrawSprites(Sprites(), reinterpret_cast<uintptr_t>(state.window), view, state.buffer->Pixels());
-    state.stale = false;
+    FrameContent content;
+    content.picture = state.picture ? state.picture->ConstPixels() : ConstPixelBuffer{};
+    content.view = View(state);
+    content.background = RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE));
+    content.sprites = PlaceSprites(Sprites(), reinterpret_cast<uintptr_t>(state.window), content.view);
+    GdiFlush();  // GDI may still be reading the buffer
+    return state.frame.Draw(content, state.buffer->Pixels());
+}
+
+// Renders, and leaves what changed to the next paint.
+void RenderForPaint(ControlState& state) {
+    for (const PixelRect& area : Render(state)) {
+        InvalidatePart(state, area);
+    }
+}
+
+// Renders, and puts what changed on screen at once through the window's DC: for the couple of
+// sprites a poll moves, a WM_PAINT (invalidation, BeginPaint, EndPaint) costs Wine several times
+// the blit.
+void RenderOnScreen(ControlState& state) {
+    std::vector<PixelRect> areas = Render(state);
+    if (areas.empty()) {
+        return;
+    }
+    WindowDc screen(state.window);
+    for (const PixelRect& area : areas) {
+        BitBlt(screen.Get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+               state.buffer->dc.Get(), area.left, area.top, SRCCOPY);
+    }
 }
 
 LRESULT OnCreate(HWND window, const CREATESTRUCTW& create) {
@@ -204,11 +253,10 @@ void OnNcDestroy(HWND window, ControlState* state) {
 }
 
 void OnPaint(ControlState& state) {
+    RenderForPaint(state);  // before BeginPaint, so that what it composed is part of what is painted
     PaintDc paint(state.window);
-    state.paintPending = false;
-    if (state.stale || !state.buffer) {
-        Render(state);
-    }
+    state.wholePending = false;
+    state.partsPending.clear();
     if (state.buffer) {
         const RECT& dirty = paint.Dirty();
         BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
@@ -447,12 +495,26 @@ SIZE ClientSize(HWND window) {
     return {client.right, client.bottom};
 }
 
-void RefreshControl(HWND control, bool redraw) {
-    if (ControlState* state = StateOf(control)) {
-        state->stale = true;
-        if (redraw) {
-            Invalidate(*state);
+void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after, bool redraw) {
+    ControlState* state = StateOf(control);
+    if (!state || !redraw) {
+        return;
+    }
+    ViewGeometry view = View(*state);
+    PixelRect area;
+    for (const SpriteObject* object : {before, after}) {
+        if (std::optional<SpritePlacement> placed = object ? PlaceSprite(*object, view) : std::nullopt) {
+            area = BoundingRect(area, placed->Rect());
         }
+    }
+    if (area.Empty()) {
+        return;  // nothing shown changes
+    }
+    // While a paint of the whole is coming, or the control is not on screen, the paint shows it.
+    if (state->wholePending || !IsWindowVisible(control)) {
+        InvalidatePart(*state, area);
+    } else {
+        NoThrow([&] { RenderOnScreen(*state); });
     }
 }
 
@@ -569,7 +631,7 @@ HDC WINAPI ZI_GetDC(HWND control) {
 
 void WINAPI ZI_UpdateWindow(HWND control, LONG) {
     if (ControlState* state = StateOf(control)) {
-        Invalidate(*state);
+        NoThrow([&] { RenderForPaint(*state); });
         UpdateWindow(control);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <wincodec.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -31,9 +32,11 @@ uint32_t MapColour(int x, int y) {
     return ((x / kCellSize) * 37 + (y / kCellSize) * 91) % 5 == 0 ? 0x8090C0 : 0xE0D8C8;
 }
 
-// The paint's baseline: GDI stretches the same source rectangle into a back buffer with the same
-// kind of sampling (COLORONCOLOR from zoom 1, HALFTONE below), and one BitBlt puts it on screen.
-// Ours: the control's whole paint, picture and sprites.
+// The paint's baseline: GDI stretches the same source rectangle into a back buffer without
+// smoothing (COLORONCOLOR, GDI's cheapest stretch), and one BitBlt puts the whole client on screen.
+// Ours: the control's whole paint, picture and sprites. Each run sets a zoom one float step away
+// from the last run's, which makes the control compose the whole frame again, as any change of zoom
+// does.
 std::pair<double, double> MeasurePaint(HWND control, float zoom, int runs) {
     HDC picture = ZI_GetDC(control);
     LONG width = 0, height = 0;
@@ -43,10 +46,12 @@ std::pair<double, double> MeasurePaint(HWND control, float zoom, int runs) {
     BitmapHandle buffer = CreateTopDownDib(kClientWidth, kClientHeight);
     MemoryDc dc(CreateCompatibleDC(nullptr));
     SelectionGuard selection(dc.Get(), buffer.Get());
-    SetStretchBltMode(dc.Get(), zoom >= 1 ? COLORONCOLOR : HALFTONE);
-    SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
+    SetStretchBltMode(dc.Get(), COLORONCOLOR);
     WindowDc screen(control);
+    float shown = zoom;
     auto ours = [&] {
+        shown = shown == zoom ? std::nextafter(zoom, 0.0f) : zoom;
+        ZI_SetZoomValue(control, shown);
         ZI_UpdateWindow(control, 0);
         GdiFlush();
     };

@@ -1,5 +1,5 @@
 // What the image control's files share: the process-wide sprite objects, the way a control
-// learns that something it shows has changed, and small window helpers.
+// learns that a sprite it shows has changed, and small window helpers.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,7 @@ inline uint32_t RgbFromColorref(COLORREF colour) {
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
-// Something the control shows has changed: the next paint draws it afresh; with `redraw` that
-// paint is asked for now.
-void RefreshControl(HWND control, bool redraw);
+// A sprite of the control has changed from `before` to `after` (either may be null: made,
+// replaced). Every paint draws what changed; with `redraw` it is drawn now, where the sprite was
+// and is.
+void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after, bool redraw);

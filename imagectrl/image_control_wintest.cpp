@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
+#include "imagectrl/test_pixels.h"
 #include "imagectrl/test_support.h"
 #include "tools/testkit/temp_folder.h"
 
@@ -403,6 +405,98 @@ TEST_F(ImageControl, HidesMovesClonesAndStacksSprites) {
     ZD_SetObjectXY(11002, -INT_MAX, INT_MAX, 1);
     ZD_SetObjectAngle(11002, INT_MIN, 1);
     Grab(control);
+}
+
+TEST_F(ImageControl, PaintsOnlyWhatChangedYetShowsWhatAWholePaintShows) {
+    // Two controls side by side get the same calls. One paints only what changed; the other is made
+    // to paint whole (its picture loaded again) before the two are compared.
+    HWND controls[2] = {Create(coordinates),
+                        CreateWindowExW(0, L"ZIMAGECTRL", coordinates.c_str(), WS_CHILD | WS_VISIBLE, 420, 10, 400, 300,
+                                        host, nullptr, GetModuleHandleW(nullptr), nullptr)};
+    const LONG offsets[2] = {0, 100000};  // of the second control's object ids
+    auto each = [&](auto call) {
+        for (int i = 0; i < 2; ++i) {
+            call(controls[i], offsets[i]);
+        }
+    };
+    constexpr LONG kArrow = 10001, kTemplate = 11000;
+    BitmapHandle square(ZI_LoadBitmap("SQUARE")), quadrants(ZI_LoadBitmap("QUADRANTS"));
+    each([&](HWND control, LONG offset) {
+        ZI_SetProperty(control, 11, 1);
+        ZD_DrawBitmapToCtrl(control, 8000, 8000, quadrants.Get(), ZD_ColorARGB(255, 0), offset + kArrow, 1);
+        ZD_DrawBitmapToCtrl(control, 8000, 8000, square.Get(), ZD_ColorARGB(255, 0), offset + kTemplate, 1);
+        for (LONG id : {kArrow, kTemplate}) {
+            ZD_UsePngOpacity(offset + id, 1);
+            ZD_SetObjectScroll(offset + id, 1);
+        }
+    });
+    std::mt19937 random(TestSeed());
+    auto pick = [&](int from, int to) {
+        return from + static_cast<int>(random() % static_cast<unsigned>(to - from + 1));
+    };
+    LONG markers = 0;
+    for (int step = 0, steps = Rounds(60, 3000); step < steps; ++step) {
+        LONG sprite = markers > 0 && random() % 2 ? kTemplate + pick(1, markers) : kArrow;
+        int x = pick(-20, 620), y = pick(-20, 420), value = pick(0, 3), scroll = pick(0, 900);
+        std::string done;
+        switch (random() % 9) {
+            case 0:
+                ++markers;
+                each(
+                    [&](HWND, LONG offset) { ZD_CloneObject(offset + kTemplate, offset + kTemplate + markers, x, y); });
+                done = "cloned";
+                break;
+            case 1:
+            case 2:  // with or without a redraw of its own
+                each([&](HWND control, LONG offset) {
+                    ZD_SetObjectXY(offset + sprite, x, y, value % 2);
+                    if (value % 2 == 0) {
+                        ZI_UpdateWindow(control, 0);
+                    }
+                });
+                done = "moved";
+                break;
+            case 3:
+                each([&](HWND, LONG offset) { ZD_SetObjectAngle(offset + sprite, 90 * value, 1); });
+                done = "turned";
+                break;
+            case 4:
+                each([&](HWND, LONG offset) { ZD_SetObjectVisibility(offset + sprite, value % 2); });
+                done = "shown or hidden";
+                break;
+            case 5:
+                each([&](HWND, LONG offset) { ZD_SetObjectZorder(offset + sprite, value); });
+                done = "z-order";
+                break;
+            case 6:
+                each([&](HWND control, LONG) { ZI_SetProperty(control, 3 + value % 2, scroll); });
+                done = "scrolled by property";
+                break;
+            case 7: {
+                const std::pair<UINT, WPARAM> moves[] = {{WM_VSCROLL, SB_LINEDOWN},
+                                                         {WM_HSCROLL, SB_LINEUP},
+                                                         {WM_HSCROLL, SB_PAGEDOWN},
+                                                         {WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA)}};
+                each([&](HWND control, LONG) { SendMessageW(control, moves[value].first, moves[value].second, 0); });
+                done = "scrolled by the user";
+                break;
+            }
+            default: {
+                const float zooms[] = {0.5f, 0.978f, 1, 2.5f};
+                each([&](HWND control, LONG) {
+                    float old = ZI_GetZoomValue(control);
+                    ZI_SetZoomValue(control, zooms[value]);
+                    ZI_SetZoomScrollInfo(control, old, zooms[value]);
+                });
+                done = "zoomed";
+                break;
+            }
+        }
+        Screen painted = Grab(controls[0]);
+        ZI_SetFromFile(controls[1], AnsiFromWide(coordinates).c_str());
+        ASSERT_EQ(painted.pixels, Grab(controls[1]).pixels) << "step " << step << ": " << done;
+    }
+    DestroyWindow(controls[1]);
 }
 
 TEST_F(ImageControl, ForwardsTheRegisteredMouseMessages) {

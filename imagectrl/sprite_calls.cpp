@@ -1,6 +1,7 @@
 // The ZD_ calls on sprite objects, and ZI_LoadBitmap. Objects are found by id in one hash table;
 // a call with an id that names no object does nothing.
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-// Applies `change` to object `id` and tells its control, unless the object stays hidden.
+// Applies `change` to object `id` and tells its control what changed.
 template <typename F>
 void ChangeObject(LONG id, bool redraw, F change) {
     if (SpriteObject* object = Sprites().Find(id)) {
@@ -22,10 +23,25 @@ void ChangeObject(LONG id, bool redraw, F change) {
         // changes nothing costs no paint.
         SpriteObject before = *object;
         change(*object);
-        if (before != *object && (before.visible || object->visible)) {
-            RefreshControl(reinterpret_cast<HWND>(object->owner), redraw);
+        if (before != *object) {
+            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), &before, object, redraw);
         }
     }
+}
+
+// Object `id` as it is, if there is one.
+std::optional<SpriteObject> Snapshot(LONG id) {
+    SpriteObject* object = Sprites().Find(id);
+    return object ? std::optional<SpriteObject>(*object) : std::nullopt;
+}
+
+// Object `made` was made, replacing `replaced` when that id was taken, possibly on another control.
+void ShowMade(const std::optional<SpriteObject>& replaced, const SpriteObject& made) {
+    const SpriteObject* before = replaced && replaced->owner == made.owner ? &*replaced : nullptr;
+    if (replaced && !before) {
+        ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
+    }
+    ShowSpriteChange(reinterpret_cast<HWND>(made.owner), before, &made, true);
 }
 
 // The bitmap's pixels, top-down, with straight alpha. A bitmap without any alpha (not one of
@@ -87,12 +103,13 @@ void WINAPI ZD_DrawBitmapToCtrl(HWND control, LONG x, LONG y, HBITMAP bitmap, LO
         if (!pixels) {
             return;
         }
+        std::optional<SpriteObject> replaced = Snapshot(id);
         SpriteObject& object = Sprites().Create(id, reinterpret_cast<uintptr_t>(control), std::move(pixels));
         object.x = x;
         object.y = y;
         object.visible = visible != 0;
         object.opacity = static_cast<uint8_t>(static_cast<DWORD>(color) >> 24);
-        RefreshControl(control, true);
+        ShowMade(replaced, object);
     });
 }
 
@@ -116,8 +133,9 @@ void WINAPI ZD_SetObjectQuality(LONG id, LONG quality, LONG) {
 
 void WINAPI ZD_CloneObject(LONG sourceId, LONG id, LONG x, LONG y) {
     NoThrow([&] {
+        std::optional<SpriteObject> replaced = Snapshot(id);
         if (SpriteObject* object = Sprites().Clone(sourceId, id, x, y)) {
-            RefreshControl(reinterpret_cast<HWND>(object->owner), true);
+            ShowMade(replaced, *object);
         }
     });
 }

@@ -105,36 +105,54 @@ const std::vector<SpriteObject*>& SpriteStore::DrawOrder(uintptr_t owner) {
     return list.order;
 }
 
-void DrawSprites(SpriteStore& store, uintptr_t owner, const ViewGeometry& view, const PixelBuffer& target) {
-    for (SpriteObject* object : store.DrawOrder(owner)) {
-        if (!object->visible || (object->x == kParkedPosition && object->y == kParkedPosition)) {
-            continue;
+std::optional<SpritePlacement> PlaceSprite(const SpriteObject& object, const ViewGeometry& view) {
+    if (!object.visible || (object.x == kParkedPosition && object.y == kParkedPosition)) {
+        return std::nullopt;
+    }
+    SpriteBitmap& bitmap = *object.bitmap;
+    bool sideways = object.quarterTurns % 2 != 0;
+    int width = sideways ? bitmap.Height() : bitmap.Width();
+    int height = sideways ? bitmap.Width() : bitmap.Height();
+    // Turned about its centre.
+    double x = object.x + (bitmap.Width() - width) / 2.0, y = object.y + (bitmap.Height() - height) / 2.0;
+    double left = x, top = y, right = x + width, bottom = y + height;
+    if (object.scrolls) {
+        // The client pixels that show picture pixels x .. x + width - 1 (see SourceIndex).
+        auto place = [&](double p, const ViewAxis& axis) {
+            return std::ceil(p * view.zoom - 0.5) - axis.scroll + axis.offset;
+        };
+        left = place(x, view.x), right = place(x + width, view.x);
+        top = place(y, view.y), bottom = place(y + height, view.y);
+    }
+    if (right <= 0 || bottom <= 0 || left >= view.x.client || top >= view.y.client || right - left > kMaxSpriteSide ||
+        bottom - top > kMaxSpriteSide) {
+        return std::nullopt;
+    }
+    SpriteLook look{object.quarterTurns,
+                    std::max(1, static_cast<int>(right - left)),
+                    std::max(1, static_cast<int>(bottom - top)),
+                    object.useAlpha,
+                    object.opacity,
+                    object.smooth};
+    return SpritePlacement{object.sequence,       &bitmap,      look, static_cast<int>(left),
+                           static_cast<int>(top), object.zorder};
+}
+
+std::vector<SpritePlacement> PlaceSprites(SpriteStore& store, uintptr_t owner, const ViewGeometry& view) {
+    std::vector<SpritePlacement> placed;
+    for (const SpriteObject* object : store.DrawOrder(owner)) {
+        if (std::optional<SpritePlacement> placement = PlaceSprite(*object, view)) {
+            placed.push_back(*placement);
         }
-        const SpriteBitmap& bitmap = *object->bitmap;
-        bool sideways = object->quarterTurns % 2 != 0;
-        int width = sideways ? bitmap.Height() : bitmap.Width();
-        int height = sideways ? bitmap.Width() : bitmap.Height();
-        // Turned about its centre.
-        double x = object->x + (bitmap.Width() - width) / 2.0, y = object->y + (bitmap.Height() - height) / 2.0;
-        double left = x, top = y, right = x + width, bottom = y + height;
-        if (object->scrolls) {
-            // The client pixels that show picture pixels x .. x + width - 1 (see SourceIndex).
-            auto place = [&](double p, const ViewAxis& axis) {
-                return std::ceil(p * view.zoom - 0.5) - axis.scroll + axis.offset;
-            };
-            left = place(x, view.x), right = place(x + width, view.x);
-            top = place(y, view.y), bottom = place(y + height, view.y);
+    }
+    return placed;
+}
+
+void DrawSprites(const std::vector<SpritePlacement>& sprites, const PixelBuffer& target, const PixelRect& area) {
+    PixelBuffer part = target.Part(area);
+    for (const SpritePlacement& sprite : sprites) {
+        if (!Intersection(sprite.Rect(), area).Empty()) {
+            BlendSprite(sprite.bitmap->Prepared(sprite.look), part, sprite.left - area.left, sprite.top - area.top);
         }
-        if (right <= 0 || bottom <= 0 || left >= target.width || top >= target.height ||
-            right - left > kMaxSpriteSide || bottom - top > kMaxSpriteSide) {
-            continue;
-        }
-        SpriteLook look{object->quarterTurns,
-                        std::max(1, static_cast<int>(right - left)),
-                        std::max(1, static_cast<int>(bottom - top)),
-                        object->useAlpha,
-                        object->opacity,
-                        object->smooth};
-        BlendSprite(object->bitmap->Prepared(look), target, static_cast<int>(left), static_cast<int>(top));
     }
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "imagectrl/compositor.h"
 #include "imagectrl/parked_position.h"
+#include "imagectrl/view_geometry.h"
 
 // A sprite bitmap with straight alpha, and the looks it was last drawn with.
 class SpriteBitmap {
@@ -76,8 +78,23 @@ private:
     uint64_t nextSequence_ = 0;
 };
 
-// Blends the owner's visible objects over a target that shows the picture at `view`, in z-order.
-// Objects at the parked position, outside the target, or larger than kMaxSpriteSide when drawn
-// are skipped.
+// Where and how an object is drawn in a view.
+struct SpritePlacement {
+    uint64_t sequence = 0;  // which object (see SpriteObject::sequence)
+    SpriteBitmap* bitmap = nullptr;
+    SpriteLook look;
+    int left = 0, top = 0;  // client pixels
+    int zorder = 0;
+    PixelRect Rect() const { return {left, top, left + look.width, top + look.height}; }
+    bool operator==(const SpritePlacement&) const = default;
+};
+
+// The owner's objects that are drawn in the view, in z-order. Objects that are hidden, at the
+// parked position, outside the client, or larger than kMaxSpriteSide when drawn are not.
 constexpr int kMaxSpriteSide = 4096;
-void DrawSprites(SpriteStore& store, uintptr_t owner, const ViewGeometry& view, const PixelBuffer& target);
+std::vector<SpritePlacement> PlaceSprites(SpriteStore& store, uintptr_t owner, const ViewGeometry& view);
+// Where the object is drawn in the view, if it is (as PlaceSprites).
+std::optional<SpritePlacement> PlaceSprite(const SpriteObject& object, const ViewGeometry& view);
+
+// Blends the placed sprites over the part `area` of a target that holds the whole client.
+void DrawSprites(const std::vector<SpritePlacement>& sprites, const PixelBuffer& target, const PixelRect& area);

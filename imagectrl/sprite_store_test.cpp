@@ -83,7 +83,7 @@ TEST(SpriteStore, DrawsVisibleSpritesAtTheirPicturePixelsScaledWithTheZoom) {
 
     Image target(20, 20, kBackground);
     ViewGeometry view = LayoutView(10000, 10000, 2, 20, 20, 2, 0);  // zoom 2, scrolled 2 to the right
-    DrawSprites(store, 1, view, target.Buffer());
+    DrawSprites(PlaceSprites(store, 1, view), target.Buffer(), {0, 0, 20, 20});
     // Object 1 covers picture pixels 3..4 x 2..3: client x 4..7, y 4..7; its green corner at 6..7.
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 16; ++x) {

@@ -19,6 +19,16 @@ int ZoomedSize(int picture, double zoom) {
     return static_cast<int>(std::min(RoundHalfEven(zoomed), kLargestZoomedSize));
 }
 
+// Client pixel `start` becomes pixel 0: the sampling depends on dest - offset + scroll, which
+// stays, and the picture's first pixel lands where it landed, or before the part's start.
+ViewAxis PartOfAxis(const ViewAxis& axis, int start, int length) {
+    ViewAxis part = axis;
+    part.client = length;
+    part.offset = std::max(0, axis.offset - start);
+    part.scroll = axis.scroll + start - axis.offset + part.offset;
+    return part;
+}
+
 }  // namespace
 
 int ViewAxis::DestEnd() const {
@@ -45,6 +55,25 @@ ViewGeometry LayoutView(int pictureWidth,
                         int requestedScrollY) {
     return {zoom, LayoutAxis(pictureWidth, zoom, clientWidth, requestedScrollX),
             LayoutAxis(pictureHeight, zoom, clientHeight, requestedScrollY)};
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+PixelRect BoundingRect(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+ViewGeometry PartOfView(const ViewGeometry& view, const PixelRect& area) {
+    return {view.zoom, PartOfAxis(view.x, area.left, area.right - area.left),
+            PartOfAxis(view.y, area.top, area.bottom - area.top)};
 }
 
 double AcceptableZoom(double zoom) {

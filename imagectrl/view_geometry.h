@@ -36,6 +36,22 @@ ViewGeometry LayoutView(int pictureWidth,
                         int requestedScrollX,
                         int requestedScrollY);
 
+// Client pixels [left, right) x [top, bottom).
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    int64_t Area() const { return Empty() ? 0 : int64_t{right - left} * (bottom - top); }
+    bool operator==(const PixelRect&) const = default;
+};
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+// The smallest rectangle that holds both (an empty one adds nothing).
+PixelRect BoundingRect(const PixelRect& a, const PixelRect& b);
+
+// The view of the client part `area` alone: its pixel (x, y) shows what pixel (x + area.left,
+// y + area.top) of the whole view shows, sampled the same way. (Its scroll positions may lie
+// beyond maxScroll.)
+ViewGeometry PartOfView(const ViewGeometry& view, const PixelRect& area);
+
 // Zooms outside kMinZoom..kMaxZoom are brought to the nearest end; a zoom that is not a positive
 // number is refused (0 returned), so the view keeps the zoom it has.
 constexpr double kMinZoom = 1.0 / 64;

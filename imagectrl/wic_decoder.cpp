@@ -7,21 +7,18 @@
 
 namespace {
 
-// COM for the length of one decode; a thread that already has its apartment keeps it.
-class ComScope {
-public:
-    ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-    ~ComScope() {
-        if (SUCCEEDED(result_)) {
-            CoUninitialize();
-        }
+// The WIC factory, made on the first decode and kept, with the COM apartment of the thread that
+// decodes (the UI thread), for the rest of the process: making both for every picture cost more
+// than decoding a small one, and leaving the apartment tore COM down each time.
+IWICImagingFactory* Factory() {
+    static ComPtr<IWICImagingFactory> factory;
+    if (!factory) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // a thread that has its apartment keeps it
+        CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                         reinterpret_cast<void**>(factory.Put()));
     }
-
-private:
-    HRESULT result_;
-};
+    return factory.Get();
+}
 
 bool DecodeFrame(IWICImagingFactory* factory,
                  IWICBitmapDecoder* decoder,
@@ -47,15 +44,10 @@ bool DecodeFrame(IWICImagingFactory* factory,
 
 template <typename OpenDecoder>
 bool Decode(bool keepAlpha, const PixelAllocator& allocate, OpenDecoder open) {
-    ComScope com;
-    ComPtr<IWICImagingFactory> factory;
+    IWICImagingFactory* factory = Factory();
     ComPtr<IWICStream> stream;  // outlives the decoder that reads from it
     ComPtr<IWICBitmapDecoder> decoder;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.Put())))) {
-        return false;
-    }
-    return open(factory.Get(), stream, decoder) && DecodeFrame(factory.Get(), decoder.Get(), keepAlpha, allocate);
+    return factory && open(factory, stream, decoder) && DecodeFrame(factory, decoder.Get(), keepAlpha, allocate);
 }
 
 }  // namespace
