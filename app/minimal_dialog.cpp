@@ -1,16 +1,24 @@
-// The startup benchmark's baseline: the smallest dialog program, a dialog from an in-memory
-// template as large as the Map window and in its font, shown at once.
+// The startup benchmark's baseline: the same job done with the plainest platform calls. A dialog
+// from an in-memory template as large as the Map window and in its font, with a trackbar like the
+// zoom slider, in a program with KOR's manifest (the themed common controls), shown at once.
 #include <windows.h>
+
+#include <commctrl.h>
 
 namespace {
 
-INT_PTR CALLBACK MinimalDialogProc(HWND, UINT message, WPARAM, LPARAM) {
+INT_PTR CALLBACK MinimalDialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | TBS_VERT, 0, 40, 22, 630, dialog, nullptr,
+                        nullptr, nullptr);
+    }
     return message == WM_INITDIALOG;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    InitCommonControls();
     struct alignas(4) {
         DLGTEMPLATE header;
         WORD menu = 0, windowClass = 0;
