@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <new>
 #include <string>
@@ -218,6 +220,67 @@ TEST_F(DialogLayer, ACallbacksExceptionEndsInTheLayer) {
     EXPECT_FALSE(IsWindow(dialog));
     EXPECT_EQ(std::count(commands.begin(), commands.end(), std::make_pair(100, 0)), 2);
     EXPECT_TRUE(IsWindowEnabled(owner_));
+}
+
+// A modeless dialog lives beside its owner, and the loop of a modal dialog that runs meanwhile
+// serves its keys: its accelerators and its Esc.
+TEST_F(DialogLayer, AModelessDialogsKeysAreServedByTheLoopThatRuns) {
+    HWND modeless = NewDialog();
+    HWND button = AddControl(modeless, ControlKind::Button, 100, "", "Go", 5, 5, 40, 14, 0, 0);
+    ShowModeless(modeless, RecordingCallback);
+    EXPECT_TRUE(IsWindowVisible(modeless));
+    EXPECT_TRUE(IsWindowEnabled(owner_));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), static_cast<UINT>(WM_INITDIALOG)), 1);
+    ACCEL keys[] = {{FVIRTKEY, VK_F2, 555}};
+    HACCEL accelerators = CreateAcceleratorTableW(keys, 1);
+    SetDialogAccelerators(modeless, accelerators);
+
+    HWND modal = CreateDialogWindow(owner_, "Modal", 60, 20, 150, 100, 0, 0);
+    PostMessageW(button, WM_KEYDOWN, VK_F2, 1);
+    PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 1);
+    static HWND modelessSeen;
+    modelessSeen = modeless;
+    action = [](HWND d) { EndDialogWindow(d, IsWindow(modelessSeen) ? 0 : 42); };
+    PostMessageW(modal, kRunAction, 0, 0);
+    int result = -1;
+    ShowModal(modal, RecordingCallback, &result);
+    DestroyAcceleratorTable(accelerators);
+
+    EXPECT_EQ(result, 42) << "Esc ended the modeless dialog first";
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0], std::make_pair(555, 1));
+    EXPECT_EQ(commands[1], std::make_pair(IDCANCEL, 0));
+}
+
+namespace {
+
+int wheels;
+
+LRESULT CALLBACK CountWheel(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    wheels += message == WM_MOUSEWHEEL;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A wheel turn scrolls what lies under the pointer, not the control that has the focus.
+TEST_F(DialogLayer, AWheelTurnGoesToTheControlUnderThePointer) {
+    wheels = 0;
+    HWND dialog = NewDialog();
+    static HWND focused, pointed;
+    focused = AddControl(dialog, ControlKind::Button, 100, "", "Go", 5, 5, 40, 14, 0, 0);
+    pointed = AddControl(dialog, ControlKind::TextBox, 101, "", "", 5, 30, 80, 30, 0, 0);
+    SetWindowSubclass(pointed, CountWheel, 1, 0);
+    action = [](HWND d) {  // once the dialog is on screen
+        RECT box;
+        GetWindowRect(pointed, &box);
+        PostMessageW(focused, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                     MAKELPARAM((box.left + box.right) / 2, (box.top + box.bottom) / 2));
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    };
+    PostMessageW(dialog, kRunAction, 0, 0);
+    ShowModal(dialog, RecordingCallback);
+    EXPECT_EQ(wheels, 1);
 }
 
 namespace {
