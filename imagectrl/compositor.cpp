@@ -89,8 +89,8 @@ public:
         for (int x = 0; x + 4 <= count; x += 4) {
             const int* c = columns_.data() + x;
             int steps[3] = {c[1] - c[0], c[2] - c[1], c[3] - c[2]};
-            bool shuffled = c[0] + 3 < pictureWidth &&
-                            std::all_of(std::begin(steps), std::end(steps), [](int step) { return step == 0 || step == 1; });
+            bool shuffled = c[0] + 3 < pictureWidth && std::all_of(std::begin(steps), std::end(steps),
+                                                                   [](int step) { return step == 0 || step == 1; });
             if (shuffled) {
                 groups_[steps[0] | steps[1] << 1 | steps[2] << 2].push_back({x, c[0]});
             } else {
@@ -238,13 +238,9 @@ public:
         simdCount_ = count / pixels * pixels;
     }
 
-    int Count() const {
-        return static_cast<int>(taps_.size());
-    }
+    int Count() const { return static_cast<int>(taps_.size()); }
 
-    void Apply(const uint32_t* in, uint32_t* out) const {
-        ApplyAndMix(in, nullptr, 0, out, nullptr);
-    }
+    void Apply(const uint32_t* in, uint32_t* out) const { ApplyAndMix(in, nullptr, 0, out, nullptr); }
 
     // out = the row above mixed with this one by `weight`, as MixRows mixes them.
     void ApplyAndMix(const uint32_t* in,
@@ -252,7 +248,8 @@ public:
                      uint32_t weight,
                      uint32_t* filtered,
                      uint32_t* out) const {
-        TapPlan plan{base_.data(),     doubleWeights_.data(),   runs_.data(), static_cast<int>(runs_.size()),
+        TapPlan plan{base_.data(),      doubleWeights_.data(),
+                     runs_.data(),      static_cast<int>(runs_.size()),
                      scattered_.data(), static_cast<int>(scattered_.size())};
 #ifdef KOR_AVX2_ROW_LOOPS
         if (loops_ == Loops::Avx2) {

@@ -60,7 +60,9 @@ struct Sse2 {
     }
     // The pixel pairs (a, b) of four taps: a0 a1 a2 a3 in `first`, b0 b1 b2 b3 in `second`.
     static void LoadPairs(const uint32_t* in, const int* base, Vector& first, Vector& second) {
-        auto pair = [&](int i) { return _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + base[i]))); };
+        auto pair = [&](int i) {
+            return _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + base[i])));
+        };
         __m128i taps01 = _mm_unpacklo_epi32(pair(0), pair(1)), taps23 = _mm_unpacklo_epi32(pair(2), pair(3));
         first = _mm_unpacklo_epi64(taps01, taps23);
         second = _mm_unpackhi_epi64(taps01, taps23);
