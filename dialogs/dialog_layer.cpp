@@ -217,13 +217,10 @@ void StartDialog(HWND dialog,
     GetClientRect(dialog, &client);
     SendMessageW(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     beforeShowing();
-    OutputDebugStringA("MARK show");
     ShowWindow(dialog, SW_SHOW);
-    OutputDebugStringA("MARK shown");
     if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     }
-    OutputDebugStringA("MARK focus");
     // Painted now rather than when the queue runs dry: the messages already waiting (the Map
     // window's first poll) come after the dialog's first look.
     UpdateWindow(dialog);
