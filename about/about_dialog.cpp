@@ -8,6 +8,7 @@
 #include "about/about_stream.h"
 #include "about/rich_edit_support.h"
 #include "about/web_addresses.h"
+#include "common/late_bound.h"
 #include "common/win_handles.h"
 #include "dialogs/dialog_layer.h"
 
@@ -39,7 +40,14 @@ std::string richEditClass;
 std::string aboutText;
 AboutTextStream aboutStream;
 
-OpenWebAddressFunction openWebAddress = &ShellExecuteA;
+// ShellExecuteA, from SHELL32.DLL once the button is first clicked.
+HINSTANCE WINAPI
+ShellExecuteWhenNeeded(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, INT show) {
+    static const auto shellExecute = LateBoundFunction<decltype(&ShellExecuteA)>("SHELL32.DLL", "ShellExecuteA");
+    return shellExecute ? shellExecute(window, verb, file, parameters, folder, show) : nullptr;
+}
+
+OpenWebAddressFunction openWebAddress = &ShellExecuteWhenNeeded;
 
 DWORD CALLBACK AboutStreamCallback(DWORD_PTR, LPBYTE buffer, LONG requested, LONG* count) {
     int32_t handedOut = 0;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "mapbase/number_text.h"
 
 namespace {
@@ -26,26 +30,66 @@ std::string_view PlainWholeNumber(std::string_view text) {
     return whole ? text.substr(sign) : std::string_view();
 }
 
-// A number as the file writes it: the number text without its leading blank (12, -1, 2.5).
-void AppendNumber(std::string& file, const std::string& text) {
+// A number as the file writes it: the number text without its leading blank (12, -1, 2.5). `spare`
+// holds the text when it is not the number's own.
+std::string_view NumberField(const std::string& text, std::string& spare) {
     if (std::string_view plain = PlainWholeNumber(text); !plain.empty()) {
-        file += plain;
-        return;
+        return plain;
     }
-    std::string number = TextFromNumber(NumberFromText(text), kNumberDigits);
-    file.append(number, number.front() == ' ' ? 1 : 0);
+    spare = TextFromNumber(NumberFromText(text), kNumberDigits);
+    return std::string_view(spare).substr(spare.front() == ' ' ? 1 : 0);
 }
 
-// A double quote inside the text is doubled, so that it cannot end the text early.
-void AppendQuoted(std::string& file, std::string_view text) {
-    file += '"';
-    for (size_t quote; (quote = text.find('"')) != std::string_view::npos; text.remove_prefix(quote + 1)) {
-        file.append(text.substr(0, quote + 1));
-        file += '"';
+// Writes the file into a buffer that has room for what is written; in 16-byte steps where the
+// compiler targets SSE2, which may write up to 16 bytes beyond what they keep (kSlack).
+class FileWriter {
+public:
+    static constexpr size_t kSlack = 16;
+
+    explicit FileWriter(char* at) : at_(at) {}
+    char* At() const { return at_; }
+
+    void Put(std::string_view text) {
+        for (char c : text) {
+            *at_++ = c;
+        }
     }
-    file.append(text);
-    file += '"';
-}
+    void Put(char c) { *at_++ = c; }
+
+    // The text in double quotes, a double quote inside it doubled, so that it cannot end the text
+    // early.
+    void PutQuoted(std::string_view text) {
+        *at_++ = '"';
+        const char* in = text.data();
+        size_t left = text.size();
+#ifdef __SSE2__
+        const __m128i quote = _mm_set1_epi8('"');
+        while (left >= 16) {  // sixteen bytes copied; kept up to and with the first quote among them
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at_), bytes);
+            auto quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote)));
+            size_t kept = quotes == 0 ? 16 : static_cast<size_t>(__builtin_ctz(quotes)) + 1;
+            in += kept;
+            at_ += kept;
+            left -= kept;
+            if (quotes != 0) {
+                *at_++ = '"';
+            }
+        }
+#endif
+        for (; left > 0; --left) {
+            char c = *in++;
+            *at_++ = c;
+            if (c == '"') {
+                *at_++ = '"';
+            }
+        }
+        *at_++ = '"';
+    }
+
+private:
+    char* at_;
+};
 
 }  // namespace
 
@@ -134,30 +178,43 @@ AnnotationTable TableFromFile(std::string_view bytes) {
     return table;
 }
 
-std::string FileFromTable(const AnnotationTable& table) {
-    size_t size = sizeof kHeader;
-    for (int i = 1; i <= table.RowLimit(); ++i) {  // enough for nearly every file: one allocation
-        const AnnotationRow& row = table.Row(i);
-        size += row.x.size() + row.y.size() + row.level.size() + row.comments.size() + 8;
-    }
-    std::string file;
-    file.reserve(size);
-    file = kHeader;
+std::string_view FileFromTable(const AnnotationTable& table, std::vector<char>& buffer) {
+    size_t used = 0;
+    // Room for `size` more bytes, written from `used` on.
+    auto reserve = [&](size_t size) {
+        if (buffer.size() < used + size + FileWriter::kSlack) {
+            buffer.resize(std::max(2 * buffer.size(), used + size + FileWriter::kSlack));
+        }
+    };
+    reserve(sizeof kHeader);
+    FileWriter writer(buffer.data());
+    writer.Put(std::string_view(kHeader, sizeof kHeader - 1));
+    std::string spare[3];
     for (int i = 1; i <= table.RowLimit(); ++i) {
         const AnnotationRow& row = table.Row(i);
         if (!row.InUse()) {
             continue;
         }
-        AppendNumber(file, row.x);
-        file += ',';
-        AppendNumber(file, row.y);
-        file += ',';
-        AppendNumber(file, row.level);
-        file += ',';
-        AppendQuoted(file, row.comments);
-        file += "\r\n";
+        std::string_view x = NumberField(row.x, spare[0]), y = NumberField(row.y, spare[1]),
+                         level = NumberField(row.level, spare[2]);
+        used = writer.At() - buffer.data();
+        reserve(x.size() + y.size() + level.size() + 2 * row.comments.size() + 8);  // every quote doubled
+        writer = FileWriter(buffer.data() + used);
+        writer.Put(x);
+        writer.Put(',');
+        writer.Put(y);
+        writer.Put(',');
+        writer.Put(level);
+        writer.Put(',');
+        writer.PutQuoted(row.comments);
+        writer.Put("\r\n");
     }
-    return file;
+    return std::string_view(buffer.data(), writer.At() - buffer.data());
+}
+
+std::string FileFromTable(const AnnotationTable& table) {
+    std::vector<char> buffer;
+    return std::string(FileFromTable(table, buffer));
 }
 
 bool IsWholeNotesFile(std::string_view bytes) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "annotations/annotation_table.h"
 
@@ -39,6 +40,9 @@ AnnotationTable TableFromFile(std::string_view bytes);
 
 // The whole file for the table: the header, then each row in use in row order.
 std::string FileFromTable(const AnnotationTable& table);
+// The same bytes, written into `buffer`, which keeps its memory for the next call: saving after
+// every change then takes no new memory (a fresh half megabyte costs more than writing it).
+std::string_view FileFromTable(const AnnotationTable& table, std::vector<char>& buffer);
 
 // The bytes are a file exactly as FileFromTable writes one, so not one cut short by a crash: what a
 // save left in its temporary file when it was whole.

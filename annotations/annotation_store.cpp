@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "annotations/annotation_file.h"
 #include "annotations/annotations.h"
@@ -34,14 +36,15 @@ enum class FileState {
 };
 
 FileState fileState = FileState::kAbsent;
-bool unsaved = false;      // the table holds changes that are not on disk
-NotesProblem lastProblem;  // why the last try failed
-int ticksToRetry = 0;      // poll ticks until the next try
-int retryWait = 1;         // ticks to wait after the next failure
-unsigned version = 0;      // NotesVersion
+bool unsaved = false;         // the table holds changes that are not on disk
+NotesProblem lastProblem;     // why the last try failed
+int ticksToRetry = 0;         // poll ticks until the next try
+int retryWait = 1;            // ticks to wait after the next failure
+unsigned version = 0;         // NotesVersion
+std::vector<char> fileBytes;  // where saves build the file; kept, so that a save takes no new memory
 
 // `bytes` at `path`, whole or not at all (WriteWholeFile); a read-only `path` is left alone.
-NotesProblem WriteNotesFile(const std::wstring& path, const std::string& bytes, bool replace) {
+NotesProblem WriteNotesFile(const std::wstring& path, std::string_view bytes, bool replace) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         return {NotesProblemKind::kFileReadOnly, ERROR_ACCESS_DENIED, path};
@@ -111,7 +114,8 @@ bool TryToSave() {
             if (!unsaved) {
                 return true;
             }
-            lastProblem = WriteNotesFile(kFileName, FileFromTable(annotationTable), fileState == FileState::kRead);
+            lastProblem =
+                WriteNotesFile(kFileName, FileFromTable(annotationTable, fileBytes), fileState == FileState::kRead);
             if (lastProblem.kind == NotesProblemKind::kNone) {
                 unsaved = false;
                 fileState = FileState::kRead;
@@ -149,7 +153,7 @@ bool SaveNotesElsewhere() {
         return TryToSave();
     }
     try {
-        lastProblem = WriteNotesFile(path, FileFromTable(annotationTable), true);
+        lastProblem = WriteNotesFile(path, FileFromTable(annotationTable, fileBytes), true);
     } catch (const std::bad_alloc&) {
         lastProblem = ProblemOf(ERROR_NOT_ENOUGH_MEMORY, NotesStep::kWritingTemporary, path);
     }

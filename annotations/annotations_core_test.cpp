@@ -186,6 +186,39 @@ TEST(AnnotationFile, WrittenFilesReadBackUnchanged) {
     }
 }
 
+// Texts are copied in runs of sixteen bytes: a quote is doubled wherever it lies in a run, and the
+// buffer that a save keeps gives the same bytes when the next file is smaller or larger.
+TEST(AnnotationFile, DoublesEveryQuoteWhereverItLiesInTheText) {
+    AnnotationTable table;
+    table.Create(0);
+    std::string expected = kHeader;
+    for (int length = 0; length <= 40; ++length) {
+        for (int quote = -1; quote < length; ++quote) {
+            std::string text(static_cast<size_t>(length), 'a');
+            if (quote >= 0) {
+                text[quote] = '"';
+            }
+            for (std::string kind : {text, std::string(static_cast<size_t>(length), '"')}) {
+                table.AddNote(Note("1", "2", "3", kind));
+                std::string doubled;
+                for (char c : kind) {
+                    doubled += c == '"' ? "\"\"" : std::string(1, c);
+                }
+                expected += "1,2,3,\"" + doubled + "\"\r\n";
+            }
+        }
+    }
+    EXPECT_EQ(FileFromTable(table), expected);
+    AnnotationTable small;
+    small.Create(0);
+    small.AddNote(Note("4", "5", "6", "a \"b\""));
+    std::vector<char> buffer;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FileFromTable(table, buffer), expected);
+        EXPECT_EQ(FileFromTable(small, buffer), std::string(kHeader) + "4,5,6,\"a \"\"b\"\"\"\r\n");
+    }
+}
+
 // A save's temporary file is taken for notes only when it is whole: every cut of it is refused
 // but those that end right after a line of the file's own, which hold whole notes.
 TEST(AnnotationFile, TellsAWholeFileFromOneCutShort) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/late_bound.h"
 #include "common/win_text.h"
 #include "dialogs/dialog_layer.h"
 
@@ -158,7 +159,9 @@ bool ChooseOtherNotesFile(std::wstring& path) {
     dialog.lpstrDefExt = L"csv";
     // The current folder locates the maps and the notes, so the dialog must leave it as it is.
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetSaveFileNameW(&dialog)) {
+    static const auto getSaveFileName =
+        LateBoundFunction<decltype(&GetSaveFileNameW)>("COMDLG32.DLL", "GetSaveFileNameW");  // only ever needed here
+    if (!getSaveFileName || !getSaveFileName(&dialog)) {
         return false;
     }
     path = file;

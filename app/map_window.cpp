@@ -244,6 +244,14 @@ void OnTimer(HWND window, UINT_PTR timer) {
     }
 }
 
+// The window's own paint (its background), then at once the map's, before the other controls': the
+// map is what the player looks for first. (The default processing that follows finds nothing left
+// to paint.)
+void OnPaint(HWND window) {
+    { PaintDc paint(window); }
+    UpdateWindow(GetDlgItem(window, kImageControl));
+}
+
 // The window cannot be made smaller than it opens: 444 x 419 dialog units are 666 x 681 pixels
 // with the dialog font at 96 dots per inch.
 void SetMinimumTrackSize(MINMAXINFO* info) {
@@ -311,6 +319,9 @@ INT_PTR CALLBACK MapWindowCallback(HWND window, UINT message, WPARAM wParam, LPA
             break;
         case WM_GETMINMAXINFO:
             SetMinimumTrackSize(reinterpret_cast<MINMAXINFO*>(lParam));
+            break;
+        case WM_PAINT:
+            OnPaint(window);
             break;
         case WM_TIMER:
             OnTimer(window, wParam);

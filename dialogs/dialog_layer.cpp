@@ -206,7 +206,10 @@ namespace {
 // What Show modal and Show modeless share: the callback's WM_INITDIALOG and WM_SIZE, then the
 // dialog shown with the focus on its first tab stop, as the dialog manager does for a template that
 // has items. `beforeShowing` runs between the two (the owner disabled).
-void StartDialog(HWND dialog, DialogRecord& record, DialogCallback callback, const std::function<void()>& beforeShowing) {
+void StartDialog(HWND dialog,
+                 DialogRecord& record,
+                 DialogCallback callback,
+                 const std::function<void()>& beforeShowing) {
     record.callback = callback;
     SetForegroundWindow(dialog);
     SendMessageW(dialog, WM_INITDIALOG, 0, 0);
@@ -218,6 +221,9 @@ void StartDialog(HWND dialog, DialogRecord& record, DialogCallback callback, con
     if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
     }
+    // Painted now rather than when the queue runs dry: the messages already waiting (the Map
+    // window's first poll) come after the dialog's first look.
+    UpdateWindow(dialog);
 }
 
 }  // namespace

@@ -2,13 +2,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "imagectrl/row_loops.h"
 
 namespace {
+
+// The row loops a draw uses: AVX2 ones where the processor has AVX2 and the compositor was built
+// with them (KOR_AVX2_ROW_LOOPS), SSE2 ones where it was built for SSE2, else the plain ones.
+enum class Loops { Plain, Sse2, Avx2 };
+
+Loops LoopsFor(RowLoops asked) {
+#ifdef KOR_AVX2_ROW_LOOPS
+    static const bool avx2 = Avx2Usable();
+    if (asked == RowLoops::Fastest && avx2) {
+        return Loops::Avx2;
+    }
+#endif
+#ifdef __SSE2__
+    if (asked != RowLoops::Plain) {
+        return Loops::Sse2;
+    }
+#endif
+    (void)asked;
+    return Loops::Plain;
+}
 
 // Two channels at a time: red and blue in one word, alpha and green in the other.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight) {
@@ -54,70 +73,43 @@ void FillAround(const PixelBuffer& target, const PixelRect& picture, uint32_t ba
     }
 }
 
-#ifdef __SSE2__
-inline __m128i Load(const void* at) {
-    return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
-
-inline void Store(uint32_t* at, __m128i pixels) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), pixels);
-}
-
-// Four pixels with their channels in 16-bit lanes: blue and red in one vector, green and alpha in
-// the other.
-struct Split {
-    __m128i blueRed, greenAlpha;
-};
-
-inline Split SplitPixels(__m128i pixels) {
-    return {_mm_and_si128(pixels, _mm_set1_epi32(0x00FF00FF)), _mm_srli_epi16(pixels, 8)};
-}
-
-inline __m128i JoinPixels(const Split& split) {
-    return _mm_or_si128(split.blueRed, _mm_slli_epi16(split.greenAlpha, 8));
-}
-
-// Lerp on 16-bit lanes of 0..255, `doubleWeight` holding 2 * w: a + ((b - a) * w >> 8), which is
-// (a * (256 - w) + b * w) >> 8, worked out as a + mulhi((b - a) << 7, 2 * w).
-inline __m128i Lerp16(__m128i a, __m128i b, __m128i doubleWeight) {
-    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), doubleWeight));
-}
-
-inline Split LerpPixels(const Split& a, const Split& b, __m128i doubleWeight) {
-    return {Lerp16(a.blueRed, b.blueRed, doubleWeight), Lerp16(a.greenAlpha, b.greenAlpha, doubleWeight)};
-}
-#endif
-
 // The nearest-neighbour step along a row: client pixel x shows picture pixel columns[x]. Magnified,
-// the picture pixels come in runs; the SSE2 loop writes a run with four-pixel stores of its pixel,
-// the last of which may reach into the next run, which is written after it.
+// four neighbouring client pixels show at most four neighbouring picture pixels, each the same as
+// or next to the one before: the SSE2 loop reads those four with one load and puts them in place
+// with one shuffle. The groups of four are listed by shuffle, so that no loop guesses which comes
+// next; groups of any other kind (at the picture's right edge) go pixel by pixel.
 class ColumnSampler {
 public:
-    ColumnSampler(std::vector<int> columns, RowLoops loops) : columns_(std::move(columns)) {
+    ColumnSampler(std::vector<int> columns, int pictureWidth, Loops loops) : columns_(std::move(columns)) {
 #ifdef __SSE2__
         auto count = static_cast<int>(columns_.size());
-        for (int start = 0; loops == RowLoops::Fastest && start < count;) {
-            int end = start + 1;
-            while (end < count && columns_[end] == columns_[start]) {
-                ++end;
-            }
-            if (start + (end - start + 3) / 4 * 4 > count) {
-                break;  // its stores would leave the row: the plain loop writes the rest
-            }
-            runs_.push_back({columns_[start], start, end - start});
-            simdEnd_ = start = end;
+        if (loops == Loops::Plain) {
+            return;
         }
+        for (int x = 0; x + 4 <= count; x += 4) {
+            const int* c = columns_.data() + x;
+            int steps[3] = {c[1] - c[0], c[2] - c[1], c[3] - c[2]};
+            bool shuffled = c[0] + 3 < pictureWidth && std::all_of(std::begin(steps), std::end(steps),
+                                                                   [](int step) { return step == 0 || step == 1; });
+            if (shuffled) {
+                groups_[steps[0] | steps[1] << 1 | steps[2] << 2].push_back({x, c[0]});
+            } else {
+                scattered_.push_back(x);
+            }
+        }
+        simdEnd_ = count / 4 * 4;
 #else
+        (void)pictureWidth;
         (void)loops;
 #endif
     }
 
     void Apply(const uint32_t* in, uint32_t* out) const {
 #ifdef __SSE2__
-        for (const Run& run : runs_) {
-            __m128i pixel = _mm_set1_epi32(static_cast<int>(in[run.source]));
-            for (int x = 0; x < run.length; x += 4) {
-                Store(out + run.start + x, pixel);
+        ApplyShuffled(in, out, std::make_integer_sequence<int, 8>());
+        for (int at : scattered_) {
+            for (int x = at; x < at + 4; ++x) {
+                out[x] = in[columns_[x]];
             }
         }
 #endif
@@ -127,24 +119,44 @@ public:
     }
 
 private:
-    std::vector<int> columns_;
 #ifdef __SSE2__
-    struct Run {
-        int source, start, length;
+    struct Group {
+        int at, base;  // the first client pixel, the first picture pixel
     };
-    std::vector<Run> runs_;
+
+    // The shuffle of the groups whose steps from one pixel to the next are the bits of `steps`.
+    static constexpr int ShuffleOf(int steps) {
+        int second = steps & 1, third = second + (steps >> 1 & 1), fourth = third + (steps >> 2 & 1);
+        return second << 2 | third << 4 | fourth << 6;
+    }
+
+    template <int... Steps>
+    void ApplyShuffled(const uint32_t* in, uint32_t* out, std::integer_sequence<int, Steps...>) const {
+        (ApplyGroups<ShuffleOf(Steps)>(groups_[Steps], in, out), ...);
+    }
+
+    template <int Shuffle>
+    static void ApplyGroups(const std::vector<Group>& groups, const uint32_t* in, uint32_t* out) {
+        for (const Group& group : groups) {
+            Sse2::Store(out + group.at, _mm_shuffle_epi32(Sse2::Load(in + group.base), Shuffle));
+        }
+    }
+
+    std::vector<Group> groups_[8];  // by the steps within the group, one bit each
+    std::vector<int> scattered_;
 #endif
+    std::vector<int> columns_;
     int simdEnd_ = 0;  // client pixels from here on are written by the plain loop
 };
 
-void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {
+void DrawNearest(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, Loops loops) {
     std::vector<int> columns = NearestTable(view.x, view.zoom);
     std::vector<int> rows = NearestTable(view.y, view.zoom);
     int left = view.x.DestStart();
     auto count = static_cast<int>(columns.size());
     bool straight = count > 0 && columns.back() - columns.front() == count - 1;  // zoom 1: plain copies
     int first = straight ? columns.front() : 0;
-    ColumnSampler sampler(straight ? std::vector<int>() : std::move(columns), loops);
+    ColumnSampler sampler(straight ? std::vector<int>() : std::move(columns), picture.width, loops);
     int previous = -1;
     uint32_t* previousRow = nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -178,69 +190,57 @@ void MixRowsPlain(const uint32_t* upper, const uint32_t* lower, uint32_t weight,
     }
 }
 
-void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, RowLoops loops) {
+void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, Loops loops) {
     int x = 0;
-#ifdef __SSE2__
-    if (loops == RowLoops::Fastest) {
-        __m128i doubleWeight = _mm_set1_epi16(static_cast<int16_t>(2 * weight));
-        for (; x + 4 <= count; x += 4) {
-            Store(out + x,
-                  JoinPixels(LerpPixels(SplitPixels(Load(upper + x)), SplitPixels(Load(lower + x)), doubleWeight)));
-        }
+#ifdef KOR_AVX2_ROW_LOOPS
+    if (loops == Loops::Avx2) {
+        x = MixRowsAvx2(upper, lower, weight, count, out);
     }
-#else
-    (void)loops;
 #endif
+#ifdef __SSE2__
+    if (loops != Loops::Plain) {
+        x += MixRowsSimd<Sse2>(upper + x, lower + x, weight, count - x, out + x);
+    }
+#endif
+    (void)loops;
     MixRowsPlain(upper + x, lower + x, weight, count - x, out + x);
 }
 
-// The horizontal step, set up once for the taps of a draw. The SSE2 loop reads each tap as two
-// neighbouring pixels from `base` with a 16-bit weight, four taps at a time. Most groups of four
-// taps read neighbouring pixels (the zoom is near 1), and are read with two loads; the others
-// pixel by pixel. The two kinds are listed apart, so that neither loop guesses wrong. The step can
-// also mix its row into the row above as it goes (ApplyAndMix), sparing the mix a pass of its own.
+// The horizontal step, set up once for the taps of a draw: the SIMD loops read the taps as the
+// TapPlan lays them out, the plain loop the taps that do not fill a vector. The step can also mix
+// its row into the row above as it goes (ApplyAndMix), sparing the mix a pass of its own.
 class ColumnFilter {
 public:
-    ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, RowLoops loops) : taps_(std::move(taps)) {
-#ifdef __SSE2__
-        if (loops == RowLoops::Plain || pictureWidth < 2) {
+    ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, Loops loops) : taps_(std::move(taps)), loops_(loops) {
+        int pixels = loops == Loops::Avx2 ? 8 : loops == Loops::Sse2 ? 4 : 0;  // a vector's
+        if (pixels == 0 || pictureWidth < 2) {
+            loops_ = Loops::Plain;
             return;
         }
         auto count = static_cast<int>(taps_.size());
-        std::vector<int> base(count);
-        std::vector<uint16_t> weight(count);
+        base_.resize(count);
+        doubleWeights_.resize(2 * static_cast<size_t>(count));
         for (int x = 0; x < count; ++x) {
             const BilinearTap& tap = taps_[x];
             // A tap at the picture's edge reads one pixel (weight 0): as the first of two, or, at
             // the last pixel, as the second with weight 256.
             bool last = tap.next == tap.index && tap.index == pictureWidth - 1;
-            base[x] = last ? tap.index - 1 : tap.index;
-            weight[x] = static_cast<uint16_t>(last ? 256 : tap.weight);
+            base_[x] = last ? tap.index - 1 : tap.index;
+            std::fill_n(doubleWeights_.begin() + 2 * x, 2, static_cast<uint16_t>(2 * (last ? 256 : tap.weight)));
         }
-        for (int x = 0; x + 4 <= count; x += 4) {
-            Group group;
-            group.at = x;
-            for (int i = 0; i < 4; ++i) {
-                group.base[i] = base[x + i];
-                std::fill_n(group.doubleWeights + 2 * i, 2, static_cast<uint16_t>(2 * weight[x + i]));
+        for (int x = 0; x + pixels <= count; x += pixels) {
+            bool neighbours = true;
+            for (int i = 1; i < pixels; ++i) {
+                neighbours = neighbours && base_[x + i] == base_[x] + i;
             }
-            bool neighbours = base[x + 3] == base[x] + 3 && base[x + 2] == base[x] + 2 && base[x + 1] == base[x] + 1;
-            (neighbours ? runs_ : scattered_).push_back(group);
+            (neighbours ? runs_ : scattered_).push_back(x);
         }
-        simdCount_ = count / 4 * 4;
-#else
-        (void)pictureWidth;
-        (void)loops;
-#endif
+        simdCount_ = count / pixels * pixels;
     }
 
-    int Count() const {
-        return static_cast<int>(taps_.size());
-    }
+    int Count() const { return static_cast<int>(taps_.size()); }
 
-    void Apply(const uint32_t* in, uint32_t* out) const {
-        ApplyAndMix(in, nullptr, 0, out, nullptr);
-    }
+    void Apply(const uint32_t* in, uint32_t* out) const { ApplyAndMix(in, nullptr, 0, out, nullptr); }
 
     // out = the row above mixed with this one by `weight`, as MixRows mixes them.
     void ApplyAndMix(const uint32_t* in,
@@ -248,28 +248,20 @@ public:
                      uint32_t weight,
                      uint32_t* filtered,
                      uint32_t* out) const {
-#ifdef __SSE2__
-        __m128i doubleWeight = _mm_set1_epi16(static_cast<int16_t>(2 * weight));
-        auto filter = [&](const Group& group, __m128i first, __m128i second) {
-            Split lower = LerpPixels(SplitPixels(first), SplitPixels(second), Load(group.doubleWeights));
-            Store(filtered + group.at, JoinPixels(lower));
-            if (out) {
-                Store(out + group.at, JoinPixels(LerpPixels(SplitPixels(Load(upper + group.at)), lower, doubleWeight)));
-            }
-        };
-        for (const Group& group : runs_) {
-            const uint32_t* first = in + group.base[0];
-            filter(group, Load(first), Load(first + 1));
-        }
-        for (const Group& group : scattered_) {
-            // The pixel pairs (a, b) of taps 0 and 1 as a0 a1 b0 b1, and of taps 2 and 3 likewise.
-            auto pair = [&](int i) {
-                return _mm_loadl_epi64(static_cast<const __m128i*>(static_cast<const void*>(in + group.base[i])));
-            };
-            __m128i taps01 = _mm_unpacklo_epi32(pair(0), pair(1)), taps23 = _mm_unpacklo_epi32(pair(2), pair(3));
-            filter(group, _mm_unpacklo_epi64(taps01, taps23), _mm_unpackhi_epi64(taps01, taps23));
+        TapPlan plan{base_.data(),      doubleWeights_.data(),
+                     runs_.data(),      static_cast<int>(runs_.size()),
+                     scattered_.data(), static_cast<int>(scattered_.size())};
+#ifdef KOR_AVX2_ROW_LOOPS
+        if (loops_ == Loops::Avx2) {
+            FilterRowAvx2(plan, in, upper, weight, filtered, out);
         }
 #endif
+#ifdef __SSE2__
+        if (loops_ == Loops::Sse2) {
+            FilterRowSimd<Sse2>(plan, in, upper, weight, filtered, out);
+        }
+#endif
+        (void)plan;
         FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, filtered + simdCount_);
         if (out) {
             MixRowsPlain(upper + simdCount_, filtered + simdCount_, weight, Count() - simdCount_, out + simdCount_);
@@ -277,21 +269,17 @@ public:
     }
 
 private:
-#ifdef __SSE2__
-    struct Group {
-        int at;  // the first tap
-        int base[4];
-        uint16_t doubleWeights[8];  // twice each tap's weight, in the two lanes of its pixel
-    };
-    std::vector<Group> runs_, scattered_;
-#endif
-    int simdCount_ = 0;  // taps [0, simdCount_) go through the SSE2 loop
     std::vector<BilinearTap> taps_;
+    Loops loops_;
+    std::vector<int> base_;
+    std::vector<uint16_t> doubleWeights_;
+    std::vector<int> runs_, scattered_;
+    int simdCount_ = 0;  // taps [0, simdCount_) go through the SIMD loops
 };
 
 // Bilinear: each needed picture row is filtered horizontally once into a cache of two rows, then
 // the two rows around a client row are mixed; a row filtered as the lower one is mixed at once.
-void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, RowLoops loops) {
+void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, Loops loops) {
     ColumnFilter columns(BilinearTable(view.x, view.zoom), picture.width, loops);
     std::vector<BilinearTap> rows = BilinearTable(view.y, view.zoom);
     int count = columns.Count();
@@ -330,6 +318,13 @@ bool HasSimdRowLoops() {
 #endif
 }
 
+#ifdef KOR_AVX2_ROW_LOOPS
+bool Avx2Usable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
 void DrawPicture(const ConstPixelBuffer& picture,
                  const PixelBuffer& target,
                  const ViewGeometry& view,
@@ -343,9 +338,9 @@ void DrawPicture(const ConstPixelBuffer& picture,
     }
     FillAround(target, shown, background);
     if (view.zoom >= 1) {
-        DrawNearest(picture, target, view, loops);
+        DrawNearest(picture, target, view, LoopsFor(loops));
     } else {
-        DrawSmooth(picture, target, view, loops);
+        DrawSmooth(picture, target, view, LoopsFor(loops));
     }
 }
 

@@ -32,9 +32,10 @@ struct ConstPixelBuffer {
     const uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };
 
-// Which row loops draw the picture: SSE2 ones where the compositor is built for SSE2
-// (HasSimdRowLoops), or the plain ones, which they match bit for bit.
-enum class RowLoops { Fastest, Plain };
+// Which row loops draw the picture: the fastest the processor runs (AVX2 ones where it has AVX2,
+// else SSE2 ones), SSE2 ones, or the plain ones, which the others match bit for bit. Built without
+// SSE2 (HasSimdRowLoops false), every draw uses the plain ones.
+enum class RowLoops { Fastest, Sse2, Plain };
 bool HasSimdRowLoops();
 
 // Fills the whole target: the picture where the view puts it (nearest neighbour at zoom >= 1, so

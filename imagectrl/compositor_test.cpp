@@ -93,10 +93,13 @@ TEST(Compositor, SimdRowLoopsMatchThePlainOnesBitForBit) {
                     clientHeight = 1 + static_cast<int>(random() % 40);
                 ViewGeometry view = LayoutView(width, height, zoom, clientWidth, clientHeight,
                                                static_cast<int>(random() % 500), static_cast<int>(random() % 50));
-                Image simd(clientWidth, clientHeight), plain(clientWidth, clientHeight);
-                DrawPicture(picture.Const(), simd.Buffer(), view, kBackground, RowLoops::Fastest);
+                Image plain(clientWidth, clientHeight);
                 DrawPicture(picture.Const(), plain.Buffer(), view, kBackground, RowLoops::Plain);
-                ASSERT_EQ(simd.pixels, plain.pixels) << width << "x" << height << " at " << zoom;
+                for (RowLoops loops : {RowLoops::Sse2, RowLoops::Fastest}) {  // AVX2 where the processor has it
+                    Image simd(clientWidth, clientHeight);
+                    DrawPicture(picture.Const(), simd.Buffer(), view, kBackground, loops);
+                    ASSERT_EQ(simd.pixels, plain.pixels) << width << "x" << height << " at " << zoom;
+                }
             }
         }
     }
