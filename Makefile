@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench soak clean
 
 all: build
 
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)
+
+# Not part of `make test`: the long runs, the soak among them (SOAK_MINUTES, 30 unless given).
+soak: build
+	@scripts/run-soak.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -31,4 +33,17 @@ std::wstring TempFolder::CopyIn(const std::wstring& source, const std::wstring& 
 
 void TempFolder::AddDemoFile(const std::wstring& relative) const {
     CopyIn(std::wstring(KOR_DEMO_DIR) + L"\\" + relative, relative);
+}
+
+void TempFolder::AddWholeDemo() const {
+    std::wstring from = std::wstring(KOR_DEMO_DIR) + L"\\*";
+    std::replace(from.begin(), from.end(), L'/', L'\\');
+    from += L'\0';  // double-terminated lists of one
+    std::wstring to = path_ + L'\0';
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_COPY;
+    operation.pFrom = from.c_str();
+    operation.pTo = to.c_str();
+    operation.fFlags = FOF_NO_UI;
+    SHFileOperationW(&operation);
 }

@@ -19,6 +19,8 @@ public:
     std::wstring CopyIn(const std::wstring& source, const std::wstring& relative) const;
     // Copies files of the demo (a path relative to demo/, e.g. L"Levels\\town.jpg") into it.
     void AddDemoFile(const std::wstring& relative) const;
+    // Copies all of demo/ into it: both map sets and the sample annotate.csv.
+    void AddWholeDemo() const;
 
 private:
     std::wstring path_;
