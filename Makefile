@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build sanitize run test fuzz bench dist clean
+.PHONY: all deps build sanitize run test fuzz bench soak dist clean
 
 all: build
 
@@ -38,6 +38,10 @@ bench: build
 
 dist: build
 	@scripts/make-dist.sh $(BUILD)/win $(BUILD)/dist
+
+# Not part of `make test`: the long runs, the soak among them (SOAK_MINUTES, 30 unless given).
+soak: build
+	@scripts/run-soak.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

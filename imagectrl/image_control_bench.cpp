@@ -18,6 +18,7 @@
 #include "imagectrl/view_geometry.h"
 #include "mapbase/map_grid.h"
 #include "mapbase/map_state.h"
+#include "tools/testkit/resource_counts.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <string>
@@ -17,7 +15,9 @@
 #include "common/win_text.h"
 #include "imagectrl/test_pixels.h"
 #include "imagectrl/test_support.h"
+#include "tools/testkit/resource_counts.h"
 #include "tools/testkit/temp_folder.h"
+#include "tools/testkit/test_pictures.h"
 
 namespace {
 
@@ -71,28 +71,6 @@ Screen Grab(HWND control) {
 POINT Shown(const Screen& screen, int x, int y) {
     uint32_t colour = screen.At(x, y);
     return colour == Margin() ? POINT{-1, -1} : CoordinateOf(colour);
-}
-
-uint32_t Crc32(const unsigned char* bytes, size_t size) {
-    uint32_t crc = 0xFFFFFFFF;
-    for (size_t i = 0; i < size; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(AnsiFromWide(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::tuple<HWND, UINT, WPARAM, LPARAM>> received;
@@ -562,36 +540,18 @@ TEST_F(ImageControl, AnchoredChildrenFollowTheParentsSize) {
 }
 
 TEST_F(ImageControl, BadPicturesLeaveAnEmptyControlAndTheNextGoodOneShows) {
-    std::string good = ReadBytes(coordinates);
-    ASSERT_GT(good.size(), 100u);
-    // A PNG whose header claims 60000 x 60000 pixels (the header's CRC is right).
-    std::string huge = good.substr(0, 33) + good.substr(good.size() - 12);
-    for (int at : {16, 20}) {
-        huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = static_cast<char>(0xEA), huge[at + 3] = 0x60;
-    }
-    uint32_t crc = Crc32(reinterpret_cast<const unsigned char*>(huge.data()) + 12, 17);
-    for (int i = 0; i < 4; ++i) {
-        huge[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    }
-    struct Bad {
-        const wchar_t* name;
-        std::string bytes;
-    };
-    const Bad bads[] = {
-        {L"empty.png", ""},
-        {L"truncated.png", good.substr(0, good.size() / 2)},
-        {L"text.png", "This is a text file, not a picture.\r\n"},
-        {L"huge.png", huge},
-    };
+    const std::vector<PictureFile> bads = BrokenPictures(ReadFileBytes(coordinates));
+    std::wstring directory = folder + L"folder.png";  // a folder named like a picture
+    CreateDirectoryW(directory.c_str(), nullptr);
     HWND control = Create(coordinates);
     ZI_SetProperty(control, 11, 1);
     int64_t memoryBefore = CommittedBytes();
     for (int round = 0; round < 2; ++round) {  // twice, to see that nothing piles up
-        for (const Bad& bad : bads) {
-            WriteBytes(folder + bad.name, bad.bytes);
+        for (const PictureFile& bad : bads) {
+            WriteFileBytes(folder + bad.name, bad.bytes);
         }
-        std::vector<std::wstring> paths = {folder + L"missing.png"};
-        for (const Bad& bad : bads) {
+        std::vector<std::wstring> paths = {folder + L"missing.png", directory};
+        for (const PictureFile& bad : bads) {
             paths.push_back(folder + bad.name);
         }
         for (const std::wstring& path : paths) {
@@ -610,6 +570,35 @@ TEST_F(ImageControl, BadPicturesLeaveAnEmptyControlAndTheNextGoodOneShows) {
         }
     }
     EXPECT_LT(CommittedBytes() - memoryBefore, 16 << 20) << "memory stays bounded";
+}
+
+// 16-bit and interlaced PNGs, a CMYK JPEG, and a GIF and a BMP that a map pack names .png are
+// pictures all the same: each shows as it is, pixel for pixel, centred in the control.
+TEST_F(ImageControl, PicturesInUnusualFormsShowAsTheyAre) {
+    HWND control = Create(L"");
+    for (const UnusualPicture& picture : UnusualPictures()) {
+        const std::string name = AnsiFromWide(picture.file.name);
+        ASSERT_FALSE(picture.file.bytes.empty()) << name;
+        WriteFileBytes(folder + picture.file.name, picture.file.bytes);
+        EXPECT_EQ(ZI_SetFromFile(control, AnsiFromWide(folder + picture.file.name).c_str()), 1) << name;
+        LONG width = 0, height = 0;
+        ZI_GetImageSizeFromControl(control, &width, &height);
+        EXPECT_EQ(width, kUnusualPictureSize) << name;
+        EXPECT_EQ(height, kUnusualPictureSize) << name;
+        Screen screen = Grab(control);
+        const int left = (400 - kUnusualPictureSize) / 2, top = (300 - kUnusualPictureSize) / 2;
+        EXPECT_EQ(screen.At(left - 1, top), Margin()) << name;
+        for (int y = 0; y < kUnusualPictureSize; ++y) {
+            for (int x = 0; x < kUnusualPictureSize; ++x) {
+                const uint32_t shown = screen.At(left + x, top + y), meant = UnusualPictureColour(x, y);
+                for (int shift : {0, 8, 16}) {
+                    ASSERT_NEAR(static_cast<int>(shown >> shift & 0xFF), static_cast<int>(meant >> shift & 0xFF),
+                                picture.tolerance)
+                        << name << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ImageControl, LoadsJpegPictures) {

@@ -1,5 +1,4 @@
-// For the image control's Wine tests and benchmarks: pictures written with WIC at run time, and
-// the process's memory.
+// For the image control's Wine tests and benchmarks: pictures written with WIC at run time.
 #pragma once
 
 #include <windows.h>
@@ -61,22 +60,4 @@ inline bool WritePicture(const std::wstring& path,
         }
     }
     return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-}
-
-// The process's committed memory outside its executable images: what its heaps, DIB sections and
-// mappings take. (Wine reports no private bytes in GetProcessMemoryInfo, so the address space is
-// walked instead.)
-inline int64_t CommittedBytes() {
-    int64_t total = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (auto* address = static_cast<BYTE*>(nullptr); VirtualQuery(address, &region, sizeof(region)) == sizeof(region);
-         address = static_cast<BYTE*>(region.BaseAddress) + region.RegionSize) {
-        if (region.State == MEM_COMMIT && region.Type != MEM_IMAGE) {
-            total += region.RegionSize;
-        }
-        if (static_cast<BYTE*>(region.BaseAddress) + region.RegionSize < address) {
-            break;  // wrapped around the top of the address space
-        }
-    }
-    return total;
 }

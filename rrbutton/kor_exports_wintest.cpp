@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
-#include "common/win_handles.h"
 #include "common/win_text.h"
 #include "tools/testkit/kor_session.h"
 
@@ -57,15 +56,6 @@ Exports ReadExports(const std::string& file) {
     return exports;
 }
 
-// A remote thread on `start` with `argument`; its exit code, or nothing when it does not end.
-bool RunRemote(HANDLE process, const void* start, const void* argument, DWORD& exitCode) {
-    KernelHandle thread(CreateRemoteThread(process, nullptr, 0,
-                                           reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(start)),
-                                           const_cast<void*>(argument), 0, nullptr));
-    return thread && WaitForSingleObject(thread.Get(), 120000) == WAIT_OBJECT_0 &&
-           GetExitCodeThread(thread.Get(), &exitCode);
-}
-
 }  // namespace
 
 TEST(KorExports, TheExportDirectoryNamesTheModuleAndFiveUndecoratedFunctions) {
@@ -94,28 +84,13 @@ TEST(KorExports, AnotherModuleInsideKorCallsThemAll) {
     ASSERT_TRUE(kor.MapWindow());
     ASSERT_EQ(WaitForInputIdle(process, 60000), 0u);
 
-    // LoadLibraryA in KOR.exe on the probe's path; kernel32 lies at the same address in both.
-    const std::string probe = PROBE_DLL;
-    void* remotePath = VirtualAllocEx(process, nullptr, probe.size() + 1, MEM_COMMIT, PAGE_READWRITE);
-    ASSERT_TRUE(remotePath);
-    ASSERT_TRUE(WriteProcessMemory(process, remotePath, probe.c_str(), probe.size() + 1, nullptr));
-    DWORD remoteBase = 0;
-    ASSERT_TRUE(RunRemote(
-        process, reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")),
-        remotePath, remoteBase));
-    ASSERT_NE(remoteBase, 0u) << "the probe did not load";
-
-    // The probe's entry lies at the same offset from its base as in our own copy.
-    HMODULE local = LoadLibraryExA(probe.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    ASSERT_TRUE(local);
-    const auto offset =
-        reinterpret_cast<uintptr_t>(GetProcAddress(local, "RunExportProbe")) - reinterpret_cast<uintptr_t>(local);
-    FreeLibrary(local);
-    DWORD failures = 0;
-    ASSERT_TRUE(RunRemote(process, reinterpret_cast<const void*>(uintptr_t{remoteBase} + offset), nullptr, failures));
+    const void* probe = LoadRemoteFunction(process, PROBE_DLL, "RunExportProbe");
+    ASSERT_TRUE(probe) << "the probe did not load";
+    std::optional<DWORD> failures = RunRemoteThread(process, probe, nullptr);
+    ASSERT_TRUE(failures) << "the probe did not end";
 
     const std::string report = FileText(folder.Path() + L"\\export_probe.txt");
-    EXPECT_EQ(failures, 0u) << report;
+    EXPECT_EQ(*failures, 0u) << report;
     EXPECT_NE(report.find("ok   FileExists frees its path once"), std::string::npos) << report;
     std::cout << report;
 }

@@ -184,3 +184,60 @@ bool GameSimulator::Send(const std::string& command) {
     }
     return reply.rfind("ok", 0) == 0;
 }
+
+std::optional<DWORD> RunRemoteThread(HANDLE process, const void* start, const void* argument) {
+    KernelHandle thread(CreateRemoteThread(process, nullptr, 0,
+                                           reinterpret_cast<LPTHREAD_START_ROUTINE>(const_cast<void*>(start)),
+                                           const_cast<void*>(argument), 0, nullptr));
+    DWORD exitCode = 0;
+    if (!thread || WaitForSingleObject(thread.Get(), 120000) != WAIT_OBJECT_0 ||
+        !GetExitCodeThread(thread.Get(), &exitCode)) {
+        return std::nullopt;
+    }
+    return exitCode;
+}
+
+const void* LoadRemoteFunction(HANDLE process, const std::string& path, const char* name) {
+    // LoadLibraryA in the process on the path; kernel32 lies at the same address in both.
+    void* remotePath = VirtualAllocEx(process, nullptr, path.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    if (!remotePath) {
+        return nullptr;
+    }
+    std::optional<DWORD> remoteBase;
+    if (WriteProcessMemory(process, remotePath, path.c_str(), path.size() + 1, nullptr)) {
+        remoteBase = RunRemoteThread(
+            process, reinterpret_cast<const void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")),
+            remotePath);
+    }
+    VirtualFreeEx(process, remotePath, 0, MEM_RELEASE);
+    if (!remoteBase || !*remoteBase) {
+        return nullptr;
+    }
+    // The export lies at the same offset from the module's base as in our own copy.
+    ModuleHandle local(LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES));
+    auto* function = local ? reinterpret_cast<const BYTE*>(GetProcAddress(local.Get(), name)) : nullptr;
+    if (!function) {
+        return nullptr;
+    }
+    return reinterpret_cast<const BYTE*>(uintptr_t{*remoteBase}) +
+           (function - reinterpret_cast<const BYTE*>(local.Get()));
+}
+
+ResourceMeter::ResourceMeter(HANDLE process)
+    : process_(process),
+      count_(LoadRemoteFunction(process, AnsiFromWide(KOR_RESOURCE_PROBE_PATH), "CountResourcesInto")),
+      block_(VirtualAllocEx(process, nullptr, sizeof(ResourceCounts), MEM_COMMIT, PAGE_READWRITE)) {}
+
+ResourceMeter::~ResourceMeter() {
+    if (block_) {
+        VirtualFreeEx(process_, block_, 0, MEM_RELEASE);
+    }
+}
+
+ResourceCounts ResourceMeter::Read() const {
+    ResourceCounts counts;
+    if (count_ && block_ && RunRemoteThread(process_, count_, block_) == 1u) {
+        ReadProcessMemory(process_, block_, &counts, sizeof counts, nullptr);
+    }
+    return counts;
+}

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/win_handles.h"
+#include "tools/testkit/resource_counts.h"
 #include "tools/testkit/temp_folder.h"
 
 // The Map window's caption, by which the tests find it.
@@ -80,4 +82,28 @@ public:
 private:
     KernelHandle toGame_, fromGame_, gameInput_, gameOutput_;
     std::unique_ptr<ChildProcess> process_;
+};
+
+// A thread of `process` that runs `start(argument)`; its exit code, or nothing when it did not end
+// within two minutes.
+std::optional<DWORD> RunRemoteThread(HANDLE process, const void* start, const void* argument);
+
+// Loads the DLL at `path` into `process`; the address there of its export `name`, or nullptr.
+const void* LoadRemoteFunction(HANDLE process, const std::string& path, const char* name);
+
+// Counts what another process holds from inside it: resource_probe.dll, loaded into it, counts on
+// a thread of its own there.
+class ResourceMeter {
+public:
+    explicit ResourceMeter(HANDLE process);
+    ResourceMeter(const ResourceMeter&) = delete;
+    ResourceMeter& operator=(const ResourceMeter&) = delete;
+    ~ResourceMeter();
+    // All -1 when the process could not be counted.
+    ResourceCounts Read() const;
+
+private:
+    HANDLE process_;
+    const void* count_ = nullptr;  // CountResourcesInto, in the process
+    void* block_ = nullptr;        // where it writes, in the process
 };

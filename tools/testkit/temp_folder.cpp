@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,4 +45,17 @@ void TempFolder::WriteBytes(const std::wstring& relative, const std::string& byt
 std::string TempFolder::ReadBytes(const std::wstring& relative) const {
     std::ifstream file(std::filesystem::path(path_ + L"\\" + relative), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void TempFolder::AddWholeDemo() const {
+    std::wstring from = std::wstring(KOR_DEMO_DIR) + L"\\*";
+    std::replace(from.begin(), from.end(), L'/', L'\\');
+    from += L'\0';  // double-terminated lists of one
+    std::wstring to = path_ + L'\0';
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_COPY;
+    operation.pFrom = from.c_str();
+    operation.pTo = to.c_str();
+    operation.fFlags = FOF_NO_UI;
+    SHFileOperationW(&operation);
 }

@@ -25,6 +25,8 @@ public:
     // cannot be read).
     void WriteBytes(const std::wstring& relative, const std::string& bytes) const;
     std::string ReadBytes(const std::wstring& relative) const;
+    // Copies all of demo/ into it: both map sets and the sample annotate.csv.
+    void AddWholeDemo() const;
 
 private:
     std::wstring path_;
