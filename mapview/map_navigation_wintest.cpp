@@ -98,13 +98,6 @@ std::wstring Caption() {
     return text;
 }
 
-UiStep Do(std::function<void()> action) {
-    return [action] {
-        action();
-        return true;
-    };
-}
-
 }  // namespace
 
 TEST_F(MapView, AtZoomFiveTheViewKeepsThePartyInSightOnEveryTick) {

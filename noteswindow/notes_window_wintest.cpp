@@ -169,13 +169,6 @@ bool CellCentred(long double x, long double y) {
     return std::abs(cellX - client.right / 2.0) <= 1 && std::abs(cellY - client.bottom / 2.0) <= 1;
 }
 
-UiStep Do(std::function<void()> action) {
-    return [action] {
-        action();
-        return true;
-    };
-}
-
 }  // namespace
 
 TEST_F(MapView, GoingToANoteShowsItsLevelCentredOnItsCellAndNotesOfEveryKindList) {

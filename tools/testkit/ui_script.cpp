@@ -81,3 +81,10 @@ UiStep Pause(int milliseconds) {
         return GetTickCount() - *start >= static_cast<DWORD>(milliseconds);
     };
 }
+
+UiStep Do(std::function<void()> action) {
+    return [action] {
+        action();
+        return true;
+    };
+}

@@ -27,3 +27,6 @@ void RunWithDialogSteps(const std::function<void()>& run,
 
 // A step that is done once `milliseconds` have passed since it was first tried.
 UiStep Pause(int milliseconds);
+
+// A step that does `action` once and is done.
+UiStep Do(std::function<void()> action);
