@@ -213,7 +213,8 @@ TEST_F(MapView, KeysAndCtrlWheelZoomThroughTheSliderAroundTheirPoint) {
             }
         }),
         [] { return SliderPosition() == 5000 && ZI_GetZoomValue(Image()) == 5.0f; },
-        Pause(600),  // the poll's next ticks: following settles the view at the new zoom
+        // The poll's next ticks: following settles the view at the new zoom.
+        Pause(600),
         Do([] {  // while following, a zoom keeps the arrow where it is on screen
             arrowBefore = ArrowOnScreen();
             PressKey(VK_SUBTRACT);
