@@ -205,9 +205,9 @@ void ShowCell(HWND window, int32_t level, long double x, long double y) {
     PauseFollowing();
     HWND image = Image(window);
     MapView view = CurrentView(image);
-    ScrollPosition centred = FollowScroll({view.x.client, view.x.zoomed, view.x.scroll},
-                                          {view.y.client, view.y.zoomed, view.y.scroll}, CellBox(x, y, view.zoom), 0,
-                                          true);
+    ScrollPosition centred =
+        FollowScroll({view.x.client, view.x.zoomed, view.x.scroll}, {view.y.client, view.y.zoomed, view.y.scroll},
+                     CellBox(x, y, view.zoom), 0, true);
     ScrollView(image, centred.x, centred.y);
 }
 
