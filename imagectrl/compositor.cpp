@@ -13,6 +13,14 @@ namespace {
 // with them (KOR_AVX2_ROW_LOOPS), SSE2 ones where it was built for SSE2, else the plain ones.
 enum class Loops { Plain, Sse2, Avx2 };
 
+#ifdef KOR_AVX2_ROW_LOOPS
+// True when the processor and the system run AVX2 code.
+bool Avx2Usable() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
 Loops LoopsFor(RowLoops asked) {
 #ifdef KOR_AVX2_ROW_LOOPS
     static const bool avx2 = Avx2Usable();
@@ -317,13 +325,6 @@ bool HasSimdRowLoops() {
     return false;
 #endif
 }
-
-#ifdef KOR_AVX2_ROW_LOOPS
-bool Avx2Usable() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#endif
 
 void DrawPicture(const ConstPixelBuffer& picture,
                  const PixelBuffer& target,

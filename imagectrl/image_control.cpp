@@ -495,9 +495,9 @@ SIZE ClientSize(HWND window) {
     return {client.right, client.bottom};
 }
 
-void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after, bool redraw) {
+void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after) {
     ControlState* state = StateOf(control);
-    if (!state || !redraw) {
+    if (!state) {
         return;
     }
     ViewGeometry view = View(*state);

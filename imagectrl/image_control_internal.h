@@ -22,6 +22,6 @@ inline uint32_t RgbFromColorref(COLORREF colour) {
 }
 
 // A sprite of the control has changed from `before` to `after` (either may be null: made,
-// replaced). Every paint draws what changed; with `redraw` it is drawn now, where the sprite was
-// and is.
-void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after, bool redraw);
+// replaced): it is drawn now, where the sprite was and is. (Every paint draws what changed, so a
+// change that need not show at once needs no call.)
+void ShowSpriteChange(HWND control, const SpriteObject* before, const SpriteObject* after);

@@ -28,8 +28,6 @@ struct TapPlan {
 };
 
 #ifdef KOR_AVX2_ROW_LOOPS
-// True when the processor and the system run AVX2 code.
-bool Avx2Usable();
 // `filtered` = the picture row `in` filtered by the plan's taps (a multiple of eight); with `out`,
 // out = the row above mixed with it by `weight`.
 void FilterRowAvx2(const TapPlan& plan,

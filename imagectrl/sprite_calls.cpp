@@ -23,8 +23,8 @@ void ChangeObject(LONG id, bool redraw, F change) {
         // changes nothing costs no paint.
         SpriteObject before = *object;
         change(*object);
-        if (before != *object) {
-            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), &before, object, redraw);
+        if (redraw && before != *object) {
+            ShowSpriteChange(reinterpret_cast<HWND>(object->owner), &before, object);
         }
     }
 }
@@ -39,9 +39,9 @@ std::optional<SpriteObject> Snapshot(LONG id) {
 void ShowMade(const std::optional<SpriteObject>& replaced, const SpriteObject& made) {
     const SpriteObject* before = replaced && replaced->owner == made.owner ? &*replaced : nullptr;
     if (replaced && !before) {
-        ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr, true);
+        ShowSpriteChange(reinterpret_cast<HWND>(replaced->owner), &*replaced, nullptr);
     }
-    ShowSpriteChange(reinterpret_cast<HWND>(made.owner), before, &made, true);
+    ShowSpriteChange(reinterpret_cast<HWND>(made.owner), before, &made);
 }
 
 // The bitmap's pixels, top-down, with straight alpha. A bitmap without any alpha (not one of
