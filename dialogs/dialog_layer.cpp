@@ -2,10 +2,10 @@
 
 #include <windowsx.h>
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 
+#include "common/no_throw.h"
 #include "common/win_text.h"
 
 namespace {
@@ -87,11 +87,7 @@ INT_PTR CallCallback(const DialogRecord& record, HWND dialog, UINT message, WPAR
     if (message == WM_ACTIVATE || !record.callback) {
         return 0;
     }
-    try {
-        return record.callback(dialog, message, wParam, lParam);
-    } catch (...) {
-        return 0;
-    }
+    return NoThrow<INT_PTR>(0, [&] { return record.callback(dialog, message, wParam, lParam); });
 }
 
 INT_PTR CALLBACK LayerDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,10 +180,8 @@ HWND AddControl(HWND dialog,
                                    reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), nullptr);
     if (control) {
         if (DialogRecord* record = RecordOf(dialog)) {
-            try {
-                record->controls[id] = control;
-            } catch (...) {  // out of memory: ControlOf finds it through GetDlgItem instead
-            }
+            // Out of memory: ControlOf finds it through GetDlgItem instead.
+            NoThrow([&] { record->controls[id] = control; });
         }
         SetPropW(control, kLayerProperty, reinterpret_cast<HANDLE>(kLayerControl));
         SendMessageW(control, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
@@ -205,18 +199,17 @@ namespace {
 
 // What Show modal and Show modeless share: the callback's WM_INITDIALOG and WM_SIZE, then the
 // dialog shown with the focus on its first tab stop, as the dialog manager does for a template that
-// has items. `beforeShowing` runs between the two (the owner disabled).
-void StartDialog(HWND dialog,
-                 DialogRecord& record,
-                 DialogCallback callback,
-                 const std::function<void()>& beforeShowing) {
+// has items. A modal dialog disables its owner between the two.
+void StartDialog(HWND dialog, DialogRecord& record, DialogCallback callback) {
     record.callback = callback;
     SetForegroundWindow(dialog);
     SendMessageW(dialog, WM_INITDIALOG, 0, 0);
     RECT client{};
     GetClientRect(dialog, &client);
     SendMessageW(dialog, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
-    beforeShowing();
+    if (record.owner && !record.modeless) {
+        EnableWindow(record.owner, FALSE);
+    }
     ShowWindow(dialog, SW_SHOW);
     if (HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE)) {
         SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
@@ -231,7 +224,7 @@ void StartDialog(HWND dialog,
 void ShowModeless(HWND dialog, DialogCallback callback) {
     if (DialogRecord* record = RecordOf(dialog)) {
         record->modeless = true;
-        StartDialog(dialog, *record, callback, [] {});
+        StartDialog(dialog, *record, callback);
     }
 }
 
@@ -242,11 +235,7 @@ void ShowModal(HWND dialog, DialogCallback callback, int* result) {
     }
     record->result = result;
     HWND owner = record->owner;
-    StartDialog(dialog, *record, callback, [owner] {
-        if (owner) {
-            EnableWindow(owner, FALSE);
-        }
-    });
+    StartDialog(dialog, *record, callback);
 
     // The nested loop serves the whole thread, so the timers of other windows keep running. When
     // the queue is empty it tells the owner and waits for the next message rather than spinning.
@@ -293,7 +282,7 @@ void EndDialogWindow(HWND dialog, int result) {
     if (record->result) {
         *record->result = result;
     }
-    if (record->owner) {
+    if (record->owner && !record->modeless) {  // a modeless one never disabled it
         EnableWindow(record->owner, TRUE);
     }
     DestroyWindow(dialog);

@@ -238,15 +238,21 @@ TEST_F(DialogLayer, AModelessDialogsKeysAreServedByTheLoopThatRuns) {
     HWND modal = CreateDialogWindow(owner_, "Modal", 60, 20, 150, 100, 0, 0);
     PostMessageW(button, WM_KEYDOWN, VK_F2, 1);
     PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 1);
-    static HWND modelessSeen;
+    static HWND modelessSeen, ownerSeen;
+    static bool ownerEnabledAfterModeless;
     modelessSeen = modeless;
-    action = [](HWND d) { EndDialogWindow(d, IsWindow(modelessSeen) ? 0 : 42); };
+    ownerSeen = owner_;
+    action = [](HWND d) {
+        ownerEnabledAfterModeless = IsWindowEnabled(ownerSeen);
+        EndDialogWindow(d, IsWindow(modelessSeen) ? 0 : 42);
+    };
     PostMessageW(modal, kRunAction, 0, 0);
     int result = -1;
     ShowModal(modal, RecordingCallback, &result);
     DestroyAcceleratorTable(accelerators);
 
     EXPECT_EQ(result, 42) << "Esc ended the modeless dialog first";
+    EXPECT_FALSE(ownerEnabledAfterModeless) << "ending the modeless dialog enabled the modal one's owner";
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_EQ(commands[0], std::make_pair(555, 1));
     EXPECT_EQ(commands[1], std::make_pair(IDCANCEL, 0));
