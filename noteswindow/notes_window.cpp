@@ -74,7 +74,7 @@ struct NotesState {
     std::string preview;     // the text the preview shows
     PlayerState party;       // where the party was when the nearest notes were last sorted
     int blinkRow = 0;
-    int blinksLeft = 0;
+    int blinksLeft = -1;  // none while no marker blinks
     SIZE smallest{};
 };
 
@@ -233,10 +233,15 @@ void StartBlink(int row) {
     SetTimer(notes.window, kBlinkTimer, kBlinkPeriod, nullptr);
 }
 
+void StopBlink() {
+    KillTimer(notes.window, kBlinkTimer);
+    notes.blinksLeft = -1;
+    PlaceMarkers();  // every marker as the level on show has it
+}
+
 void OnBlink() {
     if (--notes.blinksLeft < 0) {
-        KillTimer(notes.window, kBlinkTimer);
-        PlaceMarkers();  // every marker as the level on show has it
+        StopBlink();
         return;
     }
     ZD_SetObjectVisibility(MarkerSprite(notes.blinkRow), notes.blinksLeft % 2);
@@ -257,9 +262,7 @@ void GoToNote() {
 void EditNote() {
     if (const NoteEntry* entry = SelectedEntry()) {
         ShowAnnotationDialog(notes.window, entry->row);
-        if (IsWindow(notes.window)) {
-            Rebuild();
-        }
+        RefreshNotesWindow();  // at once, not at the next tick
     }
 }
 
@@ -279,7 +282,7 @@ void DeleteSelectedNote() {
     if (MessageBoxW(notes.window, WideFromAnsi(question).c_str(), L"Delete note",
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
         DeleteNote(row);
-        Rebuild();
+        RefreshNotesWindow();
     }
 }
 
@@ -413,9 +416,8 @@ void OnDestroy() {
     if (GetWindowPlacement(notes.window, &placement)) {
         notesWindowPlacement = placement;
     }
-    if (notes.blinksLeft > 0) {
-        KillTimer(notes.window, kBlinkTimer);
-        PlaceMarkers();
+    if (notes.blinksLeft >= 0) {  // a blink cut short: its marker may be hidden
+        StopBlink();
     }
     notes = {};
 }
