@@ -23,8 +23,6 @@ AnnotationTable annotationTable;
 namespace {
 
 constexpr wchar_t kFileName[] = L"annotate.csv";
-// Where a save writes before it puts the file in its place (WriteWholeFile).
-constexpr wchar_t kTemporaryName[] = L"annotate.csv.tmp";
 // After a failed try the next waits 1 poll tick, then 2, 4 and at most 8 (two seconds).
 constexpr int kLongestRetryWait = 8;
 
@@ -67,11 +65,12 @@ void CloneMarkers(int firstRow, int lastRow) {
 // so its notes are loaded rather than none; should it refuse to move, its notes are loaded from it
 // and saved to annotate.csv at the first try. A temporary file cut short is never taken.
 DWORD RecoverFromTemporaryFile(std::string& bytes) {
-    if (ReadWholeFile(kTemporaryName, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
+    const std::wstring temporary = TemporaryPathOf(kFileName);
+    if (ReadWholeFile(temporary, bytes) != ERROR_SUCCESS || !IsWholeNotesFile(bytes)) {
         return ERROR_FILE_NOT_FOUND;
     }
-    SetFileAttributesW(kTemporaryName, FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
-    if (MoveFileExW(kTemporaryName, kFileName, MOVEFILE_WRITE_THROUGH)) {
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only one would refuse every save
+    if (MoveFileExW(temporary.c_str(), kFileName, MOVEFILE_WRITE_THROUGH)) {
         return ReadWholeFile(kFileName, bytes);
     }
     unsaved = true;

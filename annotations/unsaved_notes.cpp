@@ -147,14 +147,13 @@ bool ChooseOtherNotesFile(std::wstring& path) {
             break;
         }
     }
-    wchar_t folder[MAX_PATH] = L"";
-    GetCurrentDirectoryW(MAX_PATH, folder);
+    std::wstring folder = CurrentDirectory();
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.lpstrFilter = L"Notes (*.csv)\0*.csv\0All files (*.*)\0*.*\0";
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
-    dialog.lpstrInitialDir = folder;
+    dialog.lpstrInitialDir = folder.c_str();
     dialog.lpstrTitle = L"Save the notes as";
     dialog.lpstrDefExt = L"csv";
     // The current folder locates the maps and the notes, so the dialog must leave it as it is.

@@ -5,20 +5,14 @@
 
 #include "about/about_dialog.h"
 #include "app/map_window.h"
-#include "common/win_handles.h"
+#include "common/late_bound.h"
 #include "imagectrl/image_control.h"
 
 namespace {
 
 // Through COMCTL32.DLL itself, so a system without InitCommonControlsEx still gets its controls.
 void InitCommonControlsOnce() {
-    ModuleHandle comctl(LoadLibraryA("COMCTL32.DLL"));
-    if (!comctl) {
-        return;
-    }
-    using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    if (auto initEx =
-            reinterpret_cast<InitEx>(reinterpret_cast<void*>(GetProcAddress(comctl.Get(), "InitCommonControlsEx")))) {
+    if (auto initEx = LateBoundFunction<decltype(&InitCommonControlsEx)>("COMCTL32.DLL", "InitCommonControlsEx")) {
         INITCOMMONCONTROLSEX controls{8, 0x9FF};
         initEx(&controls);
     } else {

@@ -37,8 +37,12 @@ DWORD ReadWholeFile(const std::wstring& path, std::string& bytes) {
     return ERROR_SUCCESS;
 }
 
+std::wstring TemporaryPathOf(const std::wstring& path) {
+    return path + L".tmp";
+}
+
 WriteFailure WriteWholeFile(const std::wstring& path, std::string_view bytes, bool replace) {
-    std::wstring temporary = path + L".tmp";
+    std::wstring temporary = TemporaryPathOf(path);
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     FileHandle file(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -17,7 +17,10 @@ struct WriteFailure {
     bool replacing = false;  // the bytes were written, but could not take the file's place
 };
 
-// Writes `bytes` to `path` + ".tmp", flushed, then moves that onto `path`, replacing an existing
+// Where WriteWholeFile writes before the file takes its place: `path` + ".tmp".
+std::wstring TemporaryPathOf(const std::wstring& path);
+
+// Writes `bytes` to TemporaryPathOf(`path`), flushed, then moves that onto `path`, replacing an existing
 // file only when `replace`. A temporary file left from before, even a read-only one, is overwritten;
 // one that could not be moved is removed.
 WriteFailure WriteWholeFile(const std::wstring& path, std::string_view bytes, bool replace);
