@@ -56,8 +56,6 @@ CLSID DecoderFor(const BYTE* head, ULONG size) {
     static const Signature kSignatures[] = {
         {"\x89PNG\r\n\x1A\n", 8, &CLSID_WICPngDecoder},
         {"\xFF\xD8\xFF", 3, &CLSID_WICJpegDecoder},
-        {"BM", 2, &CLSID_WICBmpDecoder},
-        {"GIF8", 4, &CLSID_WICGifDecoder},
     };
     for (const Signature& signature : kSignatures) {
         if (size >= signature.size && std::memcmp(head, signature.bytes, signature.size) == 0) {
