@@ -4,9 +4,10 @@
 #include <charconv>
 #include <vector>
 
+#include "mapbase/zoom_range.h"
+
 namespace {
 
-constexpr int kZoomMin = 978, kZoomMax = 5000;
 constexpr int kFarthest = 1 << 20;  // no screen lies farther out; larger numbers are garbage
 
 std::string_view Trimmed(std::string_view text) {

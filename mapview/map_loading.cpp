@@ -11,6 +11,7 @@
 #include "imagectrl/image_control.h"
 #include "mapbase/map_state.h"
 #include "mapbase/player_state.h"
+#include "mapbase/zoom_range.h"
 #include "mapview/map_paths.h"
 #include "mapview/map_view.h"
 
@@ -19,8 +20,6 @@ int32_t lastShownLevel = 0;
 
 namespace {
 
-constexpr WORD kZoomMin = 978;  // not 1000: the thumb's top shows the picture a little smaller
-constexpr WORD kZoomMax = 5000;
 
 std::optional<int> startZoom;
 

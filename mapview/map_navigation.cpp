@@ -38,28 +38,27 @@ HWND Image(HWND window) {
 }
 
 // The image control's view as the geometry of the control lays it out.
-struct MapView {
-    float zoom;
-    ViewAxis x, y;
-};
-
-MapView CurrentView(HWND image) {
+ViewGeometry CurrentView(HWND image) {
     LONG width = 0, height = 0;
     ZI_GetImageSizeFromControl(image, &width, &height);
     RECT client{};
     GetClientRect(image, &client);
-    float zoom = ZI_GetZoomValue(image);
-    return {zoom, LayoutAxis(width, zoom, client.right, ZI_GetXscroll(image)),
-            LayoutAxis(height, zoom, client.bottom, ZI_GetYscroll(image))};
+    return LayoutView(width, height, ZI_GetZoomValue(image), client.right, client.bottom, ZI_GetXscroll(image),
+                      ZI_GetYscroll(image));
+}
+
+// What following needs to know of one direction of the view.
+FollowAxis FollowAxisOf(const ViewAxis& axis) {
+    return {axis.client, axis.zoomed, axis.scroll};
 }
 
 // Cell (x, y) on the zoomed picture.
-ZoomedBox CellBox(long double x, long double y, float zoom) {
+ZoomedBox CellBox(long double x, long double y, double zoom) {
     double left = CellLeft(x) * zoom, top = CellTop(y) * zoom;
     return {left, top, left + kCellSize * zoom, top + kCellSize * zoom};
 }
 
-ZoomedBox PartyCell(float zoom) {
+ZoomedBox PartyCell(double zoom) {
     return CellBox(playerState.x, playerState.y, zoom);
 }
 
@@ -143,11 +142,10 @@ void FollowParty(HWND window) {
     centreNext = false;
     followedLevel = playerState.level;
     HWND image = Image(window);
-    MapView view = CurrentView(image);
+    ViewGeometry view = CurrentView(image);
     ScrollPosition now{view.x.scroll, view.y.scroll};
-    ScrollPosition wanted =
-        FollowScroll({view.x.client, view.x.zoomed, view.x.scroll}, {view.y.client, view.y.zoomed, view.y.scroll},
-                     PartyCell(view.zoom), kMarginCells * kCellSize * view.zoom, centre);
+    ScrollPosition wanted = FollowScroll(FollowAxisOf(view.x), FollowAxisOf(view.y), PartyCell(view.zoom),
+                                         kMarginCells * kCellSize * view.zoom, centre);
     if (wanted != now) {
         ScrollView(image, wanted.x, wanted.y);
     }
@@ -172,7 +170,7 @@ void ZoomBySteps(HWND window, int steps, const POINT* anchor) {
         return;
     }
     HWND image = Image(window);
-    MapView before = CurrentView(image);
+    ViewGeometry before = CurrentView(image);
     // The point that stays put: the pointer's, else the arrow while following, else the centre.
     double anchorX = before.x.client / 2.0, anchorY = before.y.client / 2.0;
     if (anchor) {
@@ -192,7 +190,7 @@ void ZoomBySteps(HWND window, int steps, const POINT* anchor) {
 
 void PanView(HWND window, int stepsX, int stepsY) {
     HWND image = Image(window);
-    MapView view = CurrentView(image);
+    ViewGeometry view = CurrentView(image);
     double step = kPanCells * kCellSize * view.zoom;
     ScrollView(image, view.x.scroll + static_cast<int>(stepsX * step), view.y.scroll + static_cast<int>(stepsY * step));
     PauseFollowing();
@@ -204,10 +202,9 @@ void ShowCell(HWND window, int32_t level, long double x, long double y) {
     }
     PauseFollowing();
     HWND image = Image(window);
-    MapView view = CurrentView(image);
+    ViewGeometry view = CurrentView(image);
     ScrollPosition centred =
-        FollowScroll({view.x.client, view.x.zoomed, view.x.scroll}, {view.y.client, view.y.zoomed, view.y.scroll},
-                     CellBox(x, y, view.zoom), 0, true);
+        FollowScroll(FollowAxisOf(view.x), FollowAxisOf(view.y), CellBox(x, y, view.zoom), 0, true);
     ScrollView(image, centred.x, centred.y);
 }
 
