@@ -20,7 +20,6 @@ int32_t lastShownLevel = 0;
 
 namespace {
 
-
 std::optional<int> startZoom;
 
 void SetScrollPosition(HWND image, int bar, int position) {
