@@ -26,7 +26,7 @@ void AnnotationTable::Create(int lineCount) {
 // The count moves on only once the row exists: a table that could not grow keeps its count within
 // its rows.
 int AnnotationTable::AddNote(AnnotationRow note) {
-    int row = count_ + 1;  // the count moves only once the row is there
+    int row = count_ + 1;
     GrowTo(row);
     rows_[row] = std::move(note);
     count_ = row;
