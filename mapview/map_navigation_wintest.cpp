@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "annotations/annotations.h"
 #include "imagectrl/image_control_internal.h"
 #include "imagectrl/view_geometry.h"
@@ -237,8 +234,8 @@ TEST_F(MapView, KeysAndCtrlWheelZoomThroughTheSliderAroundTheirPoint) {
 }
 
 TEST_F(MapView, PageDownShowsTheNextLevelWithItsNotesUntilThePartyMovesOn) {
-    std::ofstream(std::filesystem::path(folder_.Path() + L"\\annotate.csv"), std::ios::binary)
-        << "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n5,5,2,\"on two\"\r\n6,6,1,\"on one\"\r\n";
+    folder_.WriteBytes(L"annotate.csv",
+                       "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n5,5,2,\"on two\"\r\n6,6,1,\"on one\"\r\n");
     const std::wstring caption = kMapCaption;
     Run({
         PartyAt(1, 10, 10),
@@ -271,8 +268,7 @@ TEST_F(MapView, PageDownShowsTheNextLevelWithItsNotesUntilThePartyMovesOn) {
             int row = annotationTable.Count();
             EXPECT_EQ(annotationTable.Row(row).level, " 2");
             EXPECT_TRUE(Sprites().Find(MarkerSprite(row))->visible);
-            std::ifstream file(std::filesystem::path(folder_.Path() + L"\\annotate.csv"), std::ios::binary);
-            std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            std::string bytes = folder_.ReadBytes(L"annotate.csv");
             EXPECT_NE(bytes.find("20,20,2,\"seen from above\""), std::string::npos) << bytes;
             PressKey(VK_NEXT);  // level 3; there is no level 4, so a second press stays there
             PressKey(VK_NEXT);
