@@ -43,19 +43,6 @@ uint64_t SampleScreen(const RECT& area) {
     return hash;
 }
 
-// The visible top-level window of the process with this caption, or nullptr.
-HWND FindShown(DWORD processId, const wchar_t* caption) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, caption); w;
-         w = FindWindowExW(nullptr, w, nullptr, caption)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == processId && IsWindowVisible(w)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 // Milliseconds from starting the program until the screen, where `watched` of its window lies,
 // first showed what it then kept showing. `watched` gives the screen rectangle to watch in the
 // window found, or nothing while there is none yet.
@@ -70,7 +57,7 @@ double TimeToFirstPicture(const std::wstring& program,
     double shownSince = 0, now = 0;
     std::optional<uint64_t> shown;
     while ((now = (BenchNow() - start) * 1000) < kGiveUpMs) {
-        HWND window = FindShown(process.Id(), caption);
+        HWND window = FindProcessWindow(process.Id(), caption);
         std::optional<RECT> area = window ? watched(window) : std::nullopt;
         if (area) {
             uint64_t sample = SampleScreen(*area);
