@@ -13,14 +13,6 @@
 
 namespace {
 
-ViewGeometry ImageView() {
-    SIZE picture = PictureSize();
-    RECT client{};
-    GetClientRect(Image(), &client);
-    return LayoutView(picture.cx, picture.cy, ZI_GetZoomValue(Image()), client.right, client.bottom,
-                      ZI_GetXscroll(Image()), ZI_GetYscroll(Image()));
-}
-
 // Client pixel of the image control that picture pixel (x, y) lands on, and back.
 POINT ClientOf(double x, double y) {
     ViewGeometry view = ImageView();
@@ -87,12 +79,6 @@ bool FollowItemChecked() {
     HMENU menu = GetSystemMenu(mapWindow, FALSE);
     SendMessageW(mapWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
     return GetMenuState(menu, SystemMenuItem(L"Follow the party"), MF_BYCOMMAND) & MF_CHECKED;
-}
-
-std::wstring Caption() {
-    wchar_t text[128] = {};
-    GetWindowTextW(mapWindow, text, 128);
-    return text;
 }
 
 }  // namespace

@@ -136,22 +136,13 @@ std::wstring ItemText(HWND notes, int item, int column) {
     return text;
 }
 
-std::wstring Caption() {
-    wchar_t text[128] = {};
-    GetWindowTextW(mapWindow, text, 128);
-    return text;
-}
-
 // The middle of cell (x, y) in the middle of the image control.
 bool CellCentred(long double x, long double y) {
-    SIZE picture = PictureSize();
+    ViewGeometry view = ImageView();
     RECT client{};
     GetClientRect(Image(), &client);
-    float zoom = ZI_GetZoomValue(Image());
-    ViewGeometry view = LayoutView(picture.cx, picture.cy, zoom, client.right, client.bottom, ZI_GetXscroll(Image()),
-                                   ZI_GetYscroll(Image()));
-    double cellX = (CellLeft(x) + kCellSize / 2.0) * zoom - view.x.scroll + view.x.offset;
-    double cellY = (CellTop(y) + kCellSize / 2.0) * zoom - view.y.scroll + view.y.offset;
+    double cellX = (CellLeft(x) + kCellSize / 2.0) * view.zoom - view.x.scroll + view.x.offset;
+    double cellY = (CellTop(y) + kCellSize / 2.0) * view.zoom - view.y.scroll + view.y.offset;
     return std::abs(cellX - client.right / 2.0) <= 1 && std::abs(cellY - client.bottom / 2.0) <= 1;
 }
 
