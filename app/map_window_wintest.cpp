@@ -78,7 +78,7 @@ protected:
         GetWindowRect(kor.MapWindow(), &seen.frame);
         seen.maximized = IsZoomed(kor.MapWindow());
         seen.alternate = SendMessageW(kor.Control(kAlternateSetBox), BM_GETCHECK, 0, 0);
-        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        kor.Exit();
         EXPECT_EQ(kor.Process().WaitForExit(), 0u);
         return seen;
     }
@@ -236,8 +236,7 @@ TEST_F(MapWindow, ExitEscAndTheCloseBoxEachEndTheProgramWithZero) {
         ASSERT_TRUE(map) << way;
         switch (way) {
             case 0:
-                PostMessageW(map, WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(kor.Control(kExitButton)));
+                kor.Exit();
                 break;
             case 1:  // the dialog manager turns Esc into IDCANCEL
                 PostMessageW(kor.Control(kAlternateSetBox), WM_KEYDOWN, VK_ESCAPE, 1);
@@ -411,7 +410,7 @@ TEST(AnyFolderName, ShowsTheMapsAndKeepsANoteAcrossARestart) {
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED), 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
         EXPECT_NE(ReadFileBytes(folder + L"\\annotate.csv").find(",1,\"Lever here\"\r\n"), std::string::npos);
-        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        kor.Exit();
         EXPECT_EQ(kor.Process().WaitForExit(), 0u);
     }
     KorSession kor(folder);
