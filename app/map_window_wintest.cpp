@@ -3,10 +3,6 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "annotations/annotations.h"
 #include "common/dib.h"
 #include "common/win_handles.h"
@@ -66,12 +62,8 @@ class MapWindow : public testing::Test {
 protected:
     MapWindow() { folder_.AddDemoFile(L"Levels\\town.jpg"); }
 
-    std::filesystem::path Ini() const { return folder_.Path() + L"\\KOR.ini"; }
-    void WriteIni(const std::string& text) const { std::ofstream(Ini(), std::ios::binary) << text; }
-    std::string IniText() const {
-        std::ifstream file(Ini(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    void WriteIni(const std::string& text) const { folder_.WriteBytes(L"KOR.ini", text); }
+    std::string IniText() const { return folder_.ReadBytes(L"KOR.ini"); }
 
     // KOR as the player finds it with this KOR.ini: where its window is, whether it is maximised
     // and whether "YEL Version" is checked. Then Exit, which writes KOR.ini.
@@ -86,7 +78,7 @@ protected:
         GetWindowRect(kor.MapWindow(), &seen.frame);
         seen.maximized = IsZoomed(kor.MapWindow());
         seen.alternate = SendMessageW(kor.Control(kAlternateSetBox), BM_GETCHECK, 0, 0);
-        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        kor.Exit();
         EXPECT_EQ(kor.Process().WaitForExit(), 0u);
         return seen;
     }
@@ -244,8 +236,7 @@ TEST_F(MapWindow, ExitEscAndTheCloseBoxEachEndTheProgramWithZero) {
         ASSERT_TRUE(map) << way;
         switch (way) {
             case 0:
-                PostMessageW(map, WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(kor.Control(kExitButton)));
+                kor.Exit();
                 break;
             case 1:  // the dialog manager turns Esc into IDCANCEL
                 PostMessageW(kor.Control(kAlternateSetBox), WM_KEYDOWN, VK_ESCAPE, 1);
@@ -390,17 +381,6 @@ HWND OpenAnnotationDialog(KorSession& kor, POINT point) {
     return WaitForWindow(kor.Process().Id(), L"Annotation");
 }
 
-std::string FileBytes(const std::wstring& path) {
-    std::string bytes;
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    char buffer[4096];
-    DWORD read = 0;
-    while (file && ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    return bytes;
-}
-
 }  // namespace
 
 TEST(AnyFolderName, ShowsTheMapsAndKeepsANoteAcrossARestart) {
@@ -411,8 +391,7 @@ TEST(AnyFolderName, ShowsTheMapsAndKeepsANoteAcrossARestart) {
     }
     // The same view of level 1 in both runs, so that one client point is one cell: zoom 1 from
     // the start, and the view left where the level's load puts it.
-    std::ofstream(std::filesystem::path(folder + L"\\KOR.ini"), std::ios::binary)
-        << "[Map window]\r\nzoom=1000\r\nfollow the party=no\r\n";
+    WriteFileBytes(folder + L"\\KOR.ini", "[Map window]\r\nzoom=1000\r\nfollow the party=no\r\n");
     const POINT cell{300, 300};
     GameSimulator game(folder);
     {
@@ -430,8 +409,8 @@ TEST(AnyFolderName, ShowsTheMapsAndKeepsANoteAcrossARestart) {
         SendMessageW(GetDlgItem(dialog, kCommentBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Lever here"));
         PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(kSaveButton, BN_CLICKED), 0);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
-        EXPECT_NE(FileBytes(folder + L"\\annotate.csv").find(",1,\"Lever here\"\r\n"), std::string::npos);
-        PostMessageW(kor.MapWindow(), WM_COMMAND, MAKEWPARAM(kExitButton, BN_CLICKED), 0);
+        EXPECT_NE(ReadFileBytes(folder + L"\\annotate.csv").find(",1,\"Lever here\"\r\n"), std::string::npos);
+        kor.Exit();
         EXPECT_EQ(kor.Process().WaitForExit(), 0u);
     }
     KorSession kor(folder);

@@ -43,19 +43,6 @@ uint64_t SampleScreen(const RECT& area) {
     return hash;
 }
 
-// The visible top-level window of the process with this caption, or nullptr.
-HWND FindShown(DWORD processId, const wchar_t* caption) {
-    for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, caption); w;
-         w = FindWindowExW(nullptr, w, nullptr, caption)) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner == processId && IsWindowVisible(w)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 // Milliseconds from starting the program until the screen, where `watched` of its window lies,
 // first showed what it then kept showing. `watched` gives the screen rectangle to watch in the
 // window found, or nothing while there is none yet.
@@ -70,7 +57,7 @@ double TimeToFirstPicture(const std::wstring& program,
     double shownSince = 0, now = 0;
     std::optional<uint64_t> shown;
     while ((now = (BenchNow() - start) * 1000) < kGiveUpMs) {
-        HWND window = FindShown(process.Id(), caption);
+        HWND window = FindProcessWindow(process.Id(), caption);
         std::optional<RECT> area = window ? watched(window) : std::nullopt;
         if (area) {
             uint64_t sample = SampleScreen(*area);
@@ -121,17 +108,6 @@ void BenchStartup(const std::wstring& folder) {
     PrintBench("startup", Median(ours), Median(baseline), "ms");
 }
 
-std::string ReadWholeFile(const std::wstring& path) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string bytes;
-    char chunk[4096];
-    DWORD read = 0;
-    while (file && ReadFile(file.Get(), chunk, sizeof chunk, &read, nullptr) && read > 0) {
-        bytes.append(chunk, read);
-    }
-    return bytes;
-}
-
 // The /proc folder (drive Z:) of the running program whose command line holds `program`, in this
 // benchmark's own Wine prefix; empty when there is none. Wine reports processor times only for the
 // calling process, so other processes' are read from Linux's /proc.
@@ -147,8 +123,8 @@ std::wstring ProcFolder(const std::string& program) {
     do {
         std::wstring folder = std::wstring(L"Z:\\proc\\") + entry.cFileName + L"\\";
         if (entry.cFileName[0] >= L'0' && entry.cFileName[0] <= L'9' &&
-            ReadWholeFile(folder + L"cmdline").find(program) != std::string::npos &&
-            ('\0' + ReadWholeFile(folder + L"environ")).find(ours) != std::string::npos) {
+            ReadFileBytes(folder + L"cmdline").find(program) != std::string::npos &&
+            ('\0' + ReadFileBytes(folder + L"environ")).find(ours) != std::string::npos) {
             return folder;
         }
     } while (FindNextFileW(find.Get(), &entry));
@@ -158,7 +134,7 @@ std::wstring ProcFolder(const std::string& program) {
 // Processor seconds used so far by the process of a /proc folder: fields 14 and 15 of its stat,
 // after the name in parentheses, in ticks of 1/100 s.
 double CpuSeconds(const std::wstring& procFolder) {
-    std::string stat = ReadWholeFile(procFolder + L"stat");
+    std::string stat = ReadFileBytes(procFolder + L"stat");
     size_t name = stat.rfind(')');
     if (procFolder.empty() || name == std::string::npos) {
         std::fprintf(stderr, "idle-cpu: a process was not found\n");
@@ -173,27 +149,6 @@ double CpuSeconds(const std::wstring& procFolder) {
         }
     }
     return ticks / 100;
-}
-
-// Copies every file of the demo folder `relative` (and below) into `folder`.
-void AddDemoFolder(const TempFolder& folder, const std::wstring& relative) {
-    WIN32_FIND_DATAW entry;
-    std::wstring pattern = std::wstring(KOR_DEMO_DIR) + L"\\" + relative + L"*";
-    FindHandle find(FindFirstFileW(pattern.c_str(), &entry));
-    if (!find) {
-        return;
-    }
-    do {
-        std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") {
-            continue;
-        }
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            AddDemoFolder(folder, relative + name + L"\\");
-        } else {
-            folder.AddDemoFile(relative + name);
-        }
-    } while (FindNextFileW(find.Get(), &entry));
 }
 
 void BenchIdle(const std::wstring& folder) {
@@ -218,7 +173,7 @@ void BenchIdle(const std::wstring& folder) {
 
 int main() {
     TempFolder folder;
-    AddDemoFolder(folder, L"");
+    folder.AddWholeDemo();
     BenchStartup(folder.Path());
     BenchIdle(folder.Path());
     return 0;

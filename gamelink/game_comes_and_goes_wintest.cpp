@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "mapbase/map_state.h"
-#include "tools/testkit/kor_session.h"
+#include "gamelink/readouts_fixture.h"
 #include "tools/testkit/long_runs.h"
 
 namespace {
@@ -82,12 +81,6 @@ private:
     bool baseValid_ = false;
 };
 
-struct Readouts {
-    std::string x, y, level;
-    bool sliderEnabled;
-    bool operator==(const Readouts&) const = default;
-};
-
 std::string NumberText(int n) {
     char text[16];
     std::snprintf(text, sizeof text, " %d", n);
@@ -96,15 +89,6 @@ std::string NumberText(int n) {
 
 Readouts Expected(const Party& p) {
     return {NumberText(p.x), NumberText(p.y), p.level ? NumberText(p.level) : "Town", p.level != 0};
-}
-
-Readouts Read(const KorSession& kor) {
-    return {kor.ControlText(kXReadout), kor.ControlText(kYReadout), kor.ControlText(kLevelReadout),
-            IsWindowEnabled(kor.Control(kZoomSlider)) != FALSE};
-}
-
-std::string Describe(const Readouts& r) {
-    return "\"" + r.x + "\" \"" + r.y + "\" \"" + r.level + "\" slider " + (r.sliderEnabled ? "on" : "off");
 }
 
 // KOR comes to show `expected` and then keeps showing it for `holdMilliseconds`.

@@ -80,10 +80,7 @@ void WriteNotes(const std::wstring& folder) {
     for (int i = 0; i < 300; ++i) {
         csv += std::to_string(1 + i % 20) + "," + std::to_string(30 + i / 20) + ",3,\"note\"\r\n";
     }
-    FileHandle file(
-        CreateFileW((folder + L"\\annotate.csv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    WriteFile(file.Get(), csv.data(), static_cast<DWORD>(csv.size()), &written, nullptr);
+    WriteFileBytes(folder + L"\\annotate.csv", csv);
 }
 
 // The Map window shown, with its image control's client at `width` x `height`.

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "mapbase/map_state.h"
-#include "tools/testkit/kor_session.h"
+#include "gamelink/readouts_fixture.h"
 
 namespace {
 
@@ -13,25 +12,12 @@ class GameLink : public testing::Test {
 protected:
     GameLink() { folder_.AddDemoFile(L"Levels\\town.jpg"); }
 
-    struct Readouts {
-        std::string x, y, level;
-        bool sliderEnabled;
-        bool operator==(const Readouts&) const = default;
-    };
-
-    static Readouts Read(const KorSession& kor) {
-        return {kor.ControlText(kXReadout), kor.ControlText(kYReadout), kor.ControlText(kLevelReadout),
-                IsWindowEnabled(kor.Control(kZoomSlider)) != FALSE};
-    }
-
     // The read-outs reach `expected` within a few ticks.
     static testing::AssertionResult Shows(const KorSession& kor, const Readouts& expected) {
         if (WaitUntil([&] { return Read(kor) == expected; })) {
             return testing::AssertionSuccess();
         }
-        Readouts r = Read(kor);
-        return testing::AssertionFailure()
-               << "shows \"" << r.x << "\" \"" << r.y << "\" \"" << r.level << "\" slider " << r.sliderEnabled;
+        return testing::AssertionFailure() << "shows " << Describe(Read(kor));
     }
 
     // ... and keep showing it over several ticks.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imagectrl/test_pixels.h"
+#include "tools/testkit/long_runs.h"
 
 namespace {
 

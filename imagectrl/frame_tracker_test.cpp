@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imagectrl/test_pixels.h"
+#include "tools/testkit/long_runs.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST(FrameTracker, EveryFrameIsWhatDrawingItWholeGives) {
     Scene scene(TestSeed());
     FrameTracker tracker;
     Image buffer(scene.width, scene.height);
-    for (int step = 0, steps = Rounds(600, 1000000); step < steps; ++step) {
+    for (int step = 0, steps = RunCount(600, 1000000); step < steps; ++step) {
         std::string done;
         if (step % 150 == 149) {  // the control changes size: a new back buffer
             scene.width = scene.Pick(20, 120);

@@ -13,8 +13,8 @@
 #include "common/dib.h"
 #include "common/win_handles.h"
 #include "common/win_text.h"
-#include "imagectrl/test_pixels.h"
 #include "imagectrl/test_support.h"
+#include "tools/testkit/long_runs.h"
 #include "tools/testkit/resource_counts.h"
 #include "tools/testkit/temp_folder.h"
 #include "tools/testkit/test_pictures.h"
@@ -413,7 +413,7 @@ TEST_F(ImageControl, PaintsOnlyWhatChangedYetShowsWhatAWholePaintShows) {
         return from + static_cast<int>(random() % static_cast<unsigned>(to - from + 1));
     };
     LONG markers = 0;
-    for (int step = 0, steps = Rounds(60, 3000); step < steps; ++step) {
+    for (int step = 0, steps = RunCount(60, 3000); step < steps; ++step) {
         LONG sprite = markers > 0 && random() % 2 ? kTemplate + pick(1, markers) : kArrow;
         int x = pick(-20, 620), y = pick(-20, 420), value = pick(0, 3), scroll = pick(0, 900);
         std::string done;

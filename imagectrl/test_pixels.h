@@ -1,13 +1,9 @@
 // For the host tests of the compositor and the sprite store: a small image in memory, a few
-// colours as 32-bit BGRA words, and the seed and length of randomised tests.
+// colours as 32-bit BGRA words.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <random>
-#include <string_view>
 #include <vector>
 
 #include "imagectrl/compositor.h"
@@ -23,17 +19,3 @@ struct Image {
     ConstPixelBuffer Const() const { return {pixels.data(), width, height, width}; }
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-
-// Randomised tests print their seed; KOR_SEED gives it back.
-inline unsigned TestSeed() {
-    const char* given = std::getenv("KOR_SEED");
-    unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
-    std::printf("KOR_SEED=%u\n", seed);
-    return seed;
-}
-
-// `smoke` rounds, or `full` ones when KOR_FULL=1 (make soak).
-inline int Rounds(int smoke, int full) {
-    const char* wanted = std::getenv("KOR_FULL");
-    return wanted && std::string_view(wanted) == "1" ? full : smoke;
-}

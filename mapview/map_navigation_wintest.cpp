@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "annotations/annotations.h"
 #include "imagectrl/image_control_internal.h"
 #include "imagectrl/view_geometry.h"
@@ -15,14 +12,6 @@
 #include "mapview/map_window_fixture.h"
 
 namespace {
-
-ViewGeometry ImageView() {
-    SIZE picture = PictureSize();
-    RECT client{};
-    GetClientRect(Image(), &client);
-    return LayoutView(picture.cx, picture.cy, ZI_GetZoomValue(Image()), client.right, client.bottom,
-                      ZI_GetXscroll(Image()), ZI_GetYscroll(Image()));
-}
 
 // Client pixel of the image control that picture pixel (x, y) lands on, and back.
 POINT ClientOf(double x, double y) {
@@ -90,12 +79,6 @@ bool FollowItemChecked() {
     HMENU menu = GetSystemMenu(mapWindow, FALSE);
     SendMessageW(mapWindow, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
     return GetMenuState(menu, SystemMenuItem(L"Follow the party"), MF_BYCOMMAND) & MF_CHECKED;
-}
-
-std::wstring Caption() {
-    wchar_t text[128] = {};
-    GetWindowTextW(mapWindow, text, 128);
-    return text;
 }
 
 }  // namespace
@@ -237,8 +220,8 @@ TEST_F(MapView, KeysAndCtrlWheelZoomThroughTheSliderAroundTheirPoint) {
 }
 
 TEST_F(MapView, PageDownShowsTheNextLevelWithItsNotesUntilThePartyMovesOn) {
-    std::ofstream(std::filesystem::path(folder_.Path() + L"\\annotate.csv"), std::ios::binary)
-        << "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n5,5,2,\"on two\"\r\n6,6,1,\"on one\"\r\n";
+    folder_.WriteBytes(L"annotate.csv",
+                       "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n5,5,2,\"on two\"\r\n6,6,1,\"on one\"\r\n");
     const std::wstring caption = kMapCaption;
     Run({
         PartyAt(1, 10, 10),
@@ -271,8 +254,7 @@ TEST_F(MapView, PageDownShowsTheNextLevelWithItsNotesUntilThePartyMovesOn) {
             int row = annotationTable.Count();
             EXPECT_EQ(annotationTable.Row(row).level, " 2");
             EXPECT_TRUE(Sprites().Find(MarkerSprite(row))->visible);
-            std::ifstream file(std::filesystem::path(folder_.Path() + L"\\annotate.csv"), std::ios::binary);
-            std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            std::string bytes = folder_.ReadBytes(L"annotate.csv");
             EXPECT_NE(bytes.find("20,20,2,\"seen from above\""), std::string::npos) << bytes;
             PressKey(VK_NEXT);  // level 3; there is no level 4, so a second press stays there
             PressKey(VK_NEXT);

@@ -13,6 +13,7 @@
 
 #include "app/map_window.h"
 #include "imagectrl/image_control.h"
+#include "imagectrl/view_geometry.h"
 #include "mapbase/map_state.h"
 #include "mapbase/player_state.h"
 #include "tools/testkit/kor_session.h"
@@ -38,6 +39,21 @@ inline SIZE PictureSize() {
     LONG width = 0, height = 0;
     ZI_GetImageSizeFromControl(Image(), &width, &height);
     return {width, height};
+}
+
+// Where the image control shows its picture now.
+inline ViewGeometry ImageView() {
+    SIZE picture = PictureSize();
+    RECT client{};
+    GetClientRect(Image(), &client);
+    return LayoutView(picture.cx, picture.cy, ZI_GetZoomValue(Image()), client.right, client.bottom,
+                      ZI_GetXscroll(Image()), ZI_GetYscroll(Image()));
+}
+
+inline std::wstring Caption() {
+    wchar_t text[128] = {};
+    GetWindowTextW(mapWindow, text, 128);
+    return text;
 }
 
 // The demo's regular maps are drawn on brown rock, the alternate set on blue.

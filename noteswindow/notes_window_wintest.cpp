@@ -22,33 +22,19 @@ namespace {
 
 constexpr char kHeader[] = "\"X-axis\",\"Y-axis\",\"Level\",\"Comments\"\r\n";
 
-HWND ControlOf(HWND notes, int id) {
-    return GetDlgItem(notes, id);
-}
-
 LRESULT ListedCount(HWND notes) {
-    return SendMessageW(ControlOf(notes, kNotesList), LVM_GETITEMCOUNT, 0, 0);
+    return SendMessageW(GetDlgItem(notes, kNotesList), LVM_GETITEMCOUNT, 0, 0);
 }
 
 // Typing into the search box, as far as the window can tell.
 void Search(HWND notes, const wchar_t* text) {
-    SendMessageW(ControlOf(notes, kNotesSearchBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageW(GetDlgItem(notes, kNotesSearchBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-// The top-level window of KOR with this caption, other than `besides`.
-HWND KorWindow(KorSession& kor, const wchar_t* caption, HWND besides = nullptr) {
+// The top-level window of KOR with this caption, once it appears while KOR runs.
+HWND KorWindow(KorSession& kor, const wchar_t* caption) {
     HWND found = nullptr;
-    kor.WaitWhileRunning([&] {
-        for (HWND w = FindWindowW(nullptr, caption); w; w = FindWindowExW(nullptr, w, nullptr, caption)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == kor.Process().Id() && w != besides && IsWindowVisible(w)) {
-                found = w;
-                return true;
-            }
-        }
-        return false;
-    });
+    kor.WaitWhileRunning([&] { return (found = FindProcessWindow(kor.Process().Id(), caption)) != nullptr; });
     return found;
 }
 
@@ -92,7 +78,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
     HWND notes = KorWindow(kor, L"Notes");
     ASSERT_TRUE(notes);
     EXPECT_EQ(ListedCount(notes), 4);
-    EXPECT_EQ(ControlTextOf(ControlOf(notes, kNotesCount)), "4 of 4 notes");
+    EXPECT_EQ(ControlTextOf(GetDlgItem(notes, kNotesCount)), "4 of 4 notes");
 
     const struct {
         const wchar_t* search;
@@ -110,7 +96,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
 
     // Edit, on the one note the search leaves (it is selected), through the Annotation dialog.
     Search(notes, L"pit");
-    PostMessageW(ControlOf(notes, kNotesEditButton), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(notes, kNotesEditButton), BM_CLICK, 0, 0);
     HWND dialog = KorWindow(kor, L"Annotation");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(ControlTextOf(GetDlgItem(dialog, kCellLevelReadout)), " 2") << "the note's own level";
@@ -122,7 +108,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
 
     // Delete, after the question.
     Search(notes, L"lever");
-    PostMessageW(ControlOf(notes, kNotesDeleteButton), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(notes, kNotesDeleteButton), BM_CLICK, 0, 0);
     HWND question = KorWindow(kor, L"Delete note");
     ASSERT_TRUE(question);
     PostMessageW(question, WM_COMMAND, IDYES, 0);
@@ -146,26 +132,17 @@ std::wstring ItemText(HWND notes, int item, int column) {
     request.iSubItem = column;
     request.pszText = text;
     request.cchTextMax = 512;
-    SendMessageW(ControlOf(notes, kNotesList), LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&request));
-    return text;
-}
-
-std::wstring Caption() {
-    wchar_t text[128] = {};
-    GetWindowTextW(mapWindow, text, 128);
+    SendMessageW(GetDlgItem(notes, kNotesList), LVM_GETITEMTEXTW, item, reinterpret_cast<LPARAM>(&request));
     return text;
 }
 
 // The middle of cell (x, y) in the middle of the image control.
 bool CellCentred(long double x, long double y) {
-    SIZE picture = PictureSize();
+    ViewGeometry view = ImageView();
     RECT client{};
     GetClientRect(Image(), &client);
-    float zoom = ZI_GetZoomValue(Image());
-    ViewGeometry view = LayoutView(picture.cx, picture.cy, zoom, client.right, client.bottom, ZI_GetXscroll(Image()),
-                                   ZI_GetYscroll(Image()));
-    double cellX = (CellLeft(x) + kCellSize / 2.0) * zoom - view.x.scroll + view.x.offset;
-    double cellY = (CellTop(y) + kCellSize / 2.0) * zoom - view.y.scroll + view.y.offset;
+    double cellX = (CellLeft(x) + kCellSize / 2.0) * view.zoom - view.x.scroll + view.x.offset;
+    double cellY = (CellTop(y) + kCellSize / 2.0) * view.zoom - view.y.scroll + view.y.offset;
     return std::abs(cellX - client.right / 2.0) <= 1 && std::abs(cellY - client.bottom / 2.0) <= 1;
 }
 
@@ -230,7 +207,7 @@ TEST_F(MapView, GoingToANoteShowsItsLevelCentredOnItsCellAndNotesOfEveryKindList
             EXPECT_EQ(Caption(), std::wstring(kMapCaption) + L" \u2014 level 7 has no map picture");
             EXPECT_FALSE(ZI_GetDC(Image())) << "no picture of another level stays on show";
             Search(notes, L"");
-            SendMessageW(ControlOf(notes, kNotesNearParty), BM_CLICK, 0, 0);
+            SendMessageW(GetDlgItem(notes, kNotesNearParty), BM_CLICK, 0, 0);
             EXPECT_EQ(ListedCount(notes), 3);  // the party's level, nearest first
             EXPECT_EQ(ItemText(notes, 0, 3), L"near on one");
             EXPECT_EQ(ItemText(notes, 1, 3), L"hand-edited");

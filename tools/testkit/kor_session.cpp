@@ -63,22 +63,21 @@ DWORD ChildProcess::WaitForExit(int milliseconds) const {
     return code;
 }
 
+HWND FindProcessWindow(DWORD processId, const wchar_t* caption, const wchar_t* windowClass) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, caption); w;
+         w = FindWindowExW(nullptr, w, windowClass, caption)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == processId && IsWindowVisible(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 HWND WaitForWindow(DWORD processId, const std::wstring& caption, int milliseconds) {
     HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, caption.c_str()); w;
-                 w = FindWindowExW(nullptr, w, nullptr, caption.c_str())) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                if (owner == processId && IsWindowVisible(w)) {
-                    found = w;
-                    return true;
-                }
-            }
-            return false;
-        },
-        milliseconds);
+    WaitUntil([&] { return (found = FindProcessWindow(processId, caption.c_str())) != nullptr; }, milliseconds);
     return found;
 }
 
@@ -114,19 +113,8 @@ std::string KorSession::SaveNote(const std::string& text) {
     GetClientRect(image, &client);
     PostMessageW(image, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.right / 2, client.bottom / 2));
     HWND dialog = nullptr;
-    auto findDialog = [&] {
-        for (HWND w = FindWindowW(L"#32770", L"Annotation"); w;
-             w = FindWindowExW(nullptr, w, L"#32770", L"Annotation")) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == process_.Id() && IsWindowVisible(w)) {
-                dialog = w;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!WaitWhileRunning(findDialog)) {
+    if (!WaitWhileRunning(
+            [&] { return (dialog = FindProcessWindow(process_.Id(), L"Annotation", L"#32770")) != nullptr; })) {
         return {};
     }
     // WM_GETTEXT and WM_SETTEXT are carried across processes by the system.

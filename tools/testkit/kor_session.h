@@ -68,7 +68,10 @@ private:
 // A control's text as another process shows it (WM_GETTEXT, which the system carries across).
 std::string ControlTextOf(HWND control);
 
-// The top-level window of process `processId` with this caption, once it appears; else nullptr.
+// The visible top-level window of process `processId` with this caption (and of this window class,
+// when one is given), or nullptr.
+HWND FindProcessWindow(DWORD processId, const wchar_t* caption, const wchar_t* windowClass = nullptr);
+// The same, once it appears; else nullptr.
 HWND WaitForWindow(DWORD processId, const std::wstring& caption, int milliseconds = 20000);
 
 // The stand-in game (or a copy of it at `program`), driven through its standard input. Send

@@ -3,9 +3,26 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+
+// Both share the file for reading and writing, as the C library's streams do.
+std::string ReadFileBytes(const std::wstring& path) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr));
+    std::string bytes;
+    char chunk[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.Get(), chunk, sizeof chunk, &read, nullptr) && read > 0) {
+        bytes.append(chunk, read);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS,
+                                0, nullptr));
+    DWORD written = 0;
+    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
 
 TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH];
@@ -39,12 +56,11 @@ void TempFolder::AddDemoFile(const std::wstring& relative) const {
 }
 
 void TempFolder::WriteBytes(const std::wstring& relative, const std::string& bytes) const {
-    std::ofstream(std::filesystem::path(path_ + L"\\" + relative), std::ios::binary | std::ios::trunc) << bytes;
+    WriteFileBytes(path_ + L"\\" + relative, bytes);
 }
 
 std::string TempFolder::ReadBytes(const std::wstring& relative) const {
-    std::ifstream file(std::filesystem::path(path_ + L"\\" + relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return ReadFileBytes(path_ + L"\\" + relative);
 }
 
 void TempFolder::AddWholeDemo() const {

@@ -1,4 +1,5 @@
-// Folders for tests: made fresh under the temp folder and removed with all they hold.
+// Folders and files for tests: folders made fresh under the temp folder and removed with all they
+// hold, and files written and read whole.
 #pragma once
 
 #include <windows.h>
@@ -6,6 +7,11 @@
 #include <string>
 
 #include "common/win_handles.h"
+
+// The file at `path`, read to its end (so also the files of /proc, whose size reads as 0; empty
+// when it cannot be read), or made to hold `bytes`.
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // A fresh folder under the temp folder, removed with everything in it when this goes.
 class TempFolder {

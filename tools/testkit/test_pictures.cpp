@@ -1,8 +1,6 @@
 #include "tools/testkit/test_pictures.h"
 
-#include <windows.h>
-
-#include "common/win_handles.h"
+#include "tools/testkit/temp_folder.h"
 
 namespace {
 
@@ -36,23 +34,6 @@ std::string HugeHeader(const std::string& png) {
 }
 
 }  // namespace
-
-std::string ReadFileBytes(const std::wstring& path) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string bytes(file ? GetFileSize(file.Get(), nullptr) : 0, '\0');
-    DWORD read = 0;
-    if (!bytes.empty()) {
-        ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    }
-    bytes.resize(read);
-    return bytes;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
 
 std::vector<PictureFile> BrokenPictures(const std::string& goodPng) {
     return {

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-std::string ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
-
 struct PictureFile {
     std::wstring name;
     std::string bytes;
