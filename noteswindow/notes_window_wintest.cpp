@@ -218,5 +218,29 @@ TEST_F(MapView, GoingToANoteShowsItsLevelCentredOnItsCellAndNotesOfEveryKindList
         [] { return ItemText(notes, 0, 3) == L"far on one"; },  // and follows the party
         Do([] { PostMessageW(notes, WM_COMMAND, IDCANCEL, 0); }),
         [] { return !NotesWindow() && notesWindowPlacement.has_value(); },
+        Do([] {  // closed during a blink, at its last and hidden step
+            OpenNotesWindow(mapWindow);
+            notes = NotesWindow();
+            Search(notes, L"L2");
+            PostMessageW(notes, WM_COMMAND, IDOK, 0);
+        }),
+        [] { return ShownLevel() == 2; },
+        [] {
+            static bool was = true;
+            static int hides = 0;
+            bool visible = Sprites().Find(MarkerSprite(1))->visible;
+            hides += was && !visible;
+            was = visible;
+            if (hides < 3) {
+                return false;
+            }
+            PostMessageW(notes, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        },
+        [] { return !NotesWindow(); },
+        [] {
+            EXPECT_TRUE(Sprites().Find(MarkerSprite(1))->visible) << "the marker stays hidden";
+            return true;
+        },
     });
 }
