@@ -37,11 +37,12 @@ Loops LoopsFor(RowLoops asked) {
     return Loops::Plain;
 }
 
-// Two channels at a time: red and blue in one word, alpha and green in the other.
+// (a * (64 - weight) + b * weight) / 64 in each channel, rounded down; two channels at a time: red
+// and blue in one word, alpha and green in the other.
 inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight) {
-    uint32_t keep = 256 - weight;
-    uint32_t rb = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
-    uint32_t ag = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) & 0xFF00FF00;
+    uint32_t keep = kWholeWeight - weight;
+    uint32_t rb = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> kWeightBits) & 0xFF00FF;
+    uint32_t ag = ((((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> kWeightBits & 0xFF00FF) << 8;
     return rb | ag;
 }
 
@@ -68,15 +69,27 @@ inline Coverage CoverageOf(uint32_t pixel) {
     return alpha == 0 ? Coverage::Transparent : alpha == 255 ? Coverage::Opaque : Coverage::Partly;
 }
 
+// `count` pixels from `at` on set to `pixel`. On x86 a string store: it writes whole cache lines
+// without reading them first, which makes a frame's background about twice as fast as a loop of
+// vector stores does.
+void FillPixels(uint32_t* at, int count, uint32_t pixel) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+    auto left = static_cast<size_t>(count);
+    asm volatile("rep stosl" : "+D"(at), "+c"(left) : "a"(pixel) : "memory");
+#else
+    std::fill_n(at, count, pixel);
+#endif
+}
+
 // `background` everywhere in the target but in `picture`; with no area ({}) everywhere.
 void FillAround(const PixelBuffer& target, const PixelRect& picture, uint32_t background) {
     for (int y = 0; y < target.height; ++y) {
         uint32_t* row = target.Row(y);
         if (y < picture.top || y >= picture.bottom) {
-            std::fill_n(row, target.width, background);
+            FillPixels(row, target.width, background);
         } else {
-            std::fill(row, row + picture.left, background);
-            std::fill(row + picture.right, row + target.width, background);
+            FillPixels(row, picture.left, background);
+            FillPixels(row + picture.right, target.width - picture.right, background);
         }
     }
 }
@@ -202,12 +215,12 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int 
     int x = 0;
 #ifdef KOR_AVX2_ROW_LOOPS
     if (loops == Loops::Avx2) {
-        x = MixRowsAvx2(upper, lower, weight, count, out);
+        x = MixRowsAvx2(upper, lower, PairWeightsOf(weight), count, out);
     }
 #endif
 #ifdef __SSE2__
     if (loops != Loops::Plain) {
-        x += MixRowsSimd<Sse2>(upper + x, lower + x, weight, count - x, out + x);
+        x += MixRowsSimd<Sse2>(upper + x, lower + x, PairWeightsOf(weight), count - x, out + x);
     }
 #endif
     (void)loops;
@@ -215,35 +228,56 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int 
 }
 
 // The horizontal step, set up once for the taps of a draw: the SIMD loops read the taps as the
-// TapPlan lays them out, the plain loop the taps that do not fill a vector. The step can also mix
-// its row into the row above as it goes (ApplyAndMix), sparing the mix a pass of its own.
+// TapPlan lays them out, in groups of one vector's taps that together cover the row. Each run of
+// neighbouring taps at least a vector long is covered by groups that read neighbours, its last group
+// overlapping the one before where the run is not a whole number of vectors long (a tap worked out
+// twice comes out the same); the taps in shorter runs go in groups tap by tap. A row shorter than a
+// vector goes through the plain loop. The step can also mix its row into the row above as it goes
+// (ApplyAndMix), sparing the mix a pass of its own.
 class ColumnFilter {
 public:
     ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, Loops loops) : taps_(std::move(taps)), loops_(loops) {
         int pixels = loops == Loops::Avx2 ? 8 : loops == Loops::Sse2 ? 4 : 0;  // a vector's
-        if (pixels == 0 || pictureWidth < 2) {
+        auto count = static_cast<int>(taps_.size());
+        if (pixels == 0 || pictureWidth < 2 || count < pixels) {
             loops_ = Loops::Plain;
             return;
         }
-        auto count = static_cast<int>(taps_.size());
         base_.resize(count);
-        doubleWeights_.resize(2 * static_cast<size_t>(count));
+        std::vector<PairWeights> weights(count);
         for (int x = 0; x < count; ++x) {
             const BilinearTap& tap = taps_[x];
             // A tap at the picture's edge reads one pixel (weight 0): as the first of two, or, at
-            // the last pixel, as the second with weight 256.
+            // the last pixel, as the second with the whole weight.
             bool last = tap.next == tap.index && tap.index == pictureWidth - 1;
             base_[x] = last ? tap.index - 1 : tap.index;
-            std::fill_n(doubleWeights_.begin() + 2 * x, 2, static_cast<uint16_t>(2 * (last ? 256 : tap.weight)));
+            weights[x] = PairWeightsOf(last ? kWholeWeight : tap.weight);
         }
-        for (int x = 0; x + pixels <= count; x += pixels) {
-            bool neighbours = true;
-            for (int i = 1; i < pixels; ++i) {
-                neighbours = neighbours && base_[x + i] == base_[x] + i;
+        std::vector<bool> loose(count);
+        for (int start = 0, end = 0; start < count; start = end) {
+            for (end = start + 1; end < count && base_[end] == base_[end - 1] + 1; ++end) {
             }
-            (neighbours ? runs_ : scattered_).push_back(x);
+            if (end - start >= pixels) {
+                for (int at = start; at < end; at += pixels) {
+                    runs_.push_back(std::min(at, end - pixels));
+                }
+            } else {
+                std::fill(loose.begin() + start, loose.begin() + end, true);
+            }
         }
-        simdCount_ = count / pixels * pixels;
+        for (int x = 0, coveredTo = 0; x < count; ++x) {
+            if (loose[x] && x >= coveredTo) {
+                scattered_.push_back(std::min(x, count - pixels));
+                coveredTo = scattered_.back() + pixels;
+            }
+        }
+        for (const std::vector<int>* groups : {&runs_, &scattered_}) {
+            for (int at : *groups) {
+                for (int i = 0; i < pixels; ++i) {
+                    groupWeights_.push_back(weights[at + WeighedTap(i, pixels)]);
+                }
+            }
+        }
     }
 
     int Count() const { return static_cast<int>(taps_.size()); }
@@ -256,23 +290,29 @@ public:
                      uint32_t weight,
                      uint32_t* filtered,
                      uint32_t* out) const {
-        TapPlan plan{base_.data(),      doubleWeights_.data(),
-                     runs_.data(),      static_cast<int>(runs_.size()),
-                     scattered_.data(), static_cast<int>(scattered_.size())};
+        TapPlan plan{base_.data(),
+                     runs_.data(),
+                     static_cast<int>(runs_.size()),
+                     scattered_.data(),
+                     static_cast<int>(scattered_.size()),
+                     groupWeights_.data()};
+        switch (loops_) {
 #ifdef KOR_AVX2_ROW_LOOPS
-        if (loops_ == Loops::Avx2) {
-            FilterRowAvx2(plan, in, upper, weight, filtered, out);
-        }
+            case Loops::Avx2:
+                FilterRowAvx2(plan, in, upper, PairWeightsOf(weight), filtered, out);
+                return;
 #endif
 #ifdef __SSE2__
-        if (loops_ == Loops::Sse2) {
-            FilterRowSimd<Sse2>(plan, in, upper, weight, filtered, out);
-        }
+            case Loops::Sse2:
+                FilterRowSimd<Sse2>(plan, in, upper, PairWeightsOf(weight), filtered, out);
+                return;
 #endif
-        (void)plan;
-        FilterRowPlain(in, taps_.data() + simdCount_, Count() - simdCount_, filtered + simdCount_);
-        if (out) {
-            MixRowsPlain(upper + simdCount_, filtered + simdCount_, weight, Count() - simdCount_, out + simdCount_);
+            default:
+                (void)plan;
+                FilterRowPlain(in, taps_.data(), Count(), filtered);
+                if (out) {
+                    MixRowsPlain(upper, filtered, weight, Count(), out);
+                }
         }
     }
 
@@ -280,9 +320,8 @@ private:
     std::vector<BilinearTap> taps_;
     Loops loops_;
     std::vector<int> base_;
-    std::vector<uint16_t> doubleWeights_;
-    std::vector<int> runs_, scattered_;
-    int simdCount_ = 0;  // taps [0, simdCount_) go through the SIMD loops
+    std::vector<PairWeights> groupWeights_;
+    std::vector<int> runs_, scattered_;  // the first taps of the groups
 };
 
 // Bilinear: each needed picture row is filtered horizontally once into a cache of two rows, then

@@ -149,7 +149,7 @@ std::vector<BilinearTap> BilinearTable(const ViewAxis& axis, double zoom) {
             table.push_back({last, last, 0});
         } else {
             int index = static_cast<int>(s);
-            auto weight = static_cast<uint32_t>(RoundHalfEven((s - index) * 256));
+            auto weight = static_cast<uint32_t>(RoundHalfEven((s - index) * kWholeWeight));
             table.push_back({index, index + 1, weight});
         }
     }

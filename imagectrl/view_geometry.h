@@ -82,10 +82,14 @@ SourceRange VisibleSource(const ViewAxis& axis, double zoom);
 
 // Sampling tables for one axis, one entry per client pixel from DestStart() to DestEnd().
 std::vector<int> NearestTable(const ViewAxis& axis, double zoom);
+// Weights are in 64ths: a weight and what is left of the whole then fit a signed byte, so that the
+// compositor's SIMD loops weigh a pair of pixels and add them in one multiply-add of bytes.
+constexpr int kWeightBits = 6;
+constexpr uint32_t kWholeWeight = 1u << kWeightBits;
 struct BilinearTap {
     int index;        // first picture pixel
     int next;         // second picture pixel (the same at the picture's edge)
-    uint32_t weight;  // of the second, 0..256
+    uint32_t weight;  // of the second, 0..kWholeWeight
 };
 std::vector<BilinearTap> BilinearTable(const ViewAxis& axis, double zoom);
 

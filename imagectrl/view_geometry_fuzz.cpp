@@ -40,7 +40,7 @@ void CheckAxis(const ViewAxis& axis, int picture, int client, double zoom) {
         FUZZ_CHECK(i == 0 || nearest[i] >= nearest[i - 1]);  // the picture is never shown backwards
         const BilinearTap& tap = bilinear[i];
         FUZZ_CHECK(tap.index >= 0 && tap.next < axis.picture && tap.next - tap.index <= 1 && tap.next >= tap.index);
-        FUZZ_CHECK(tap.weight <= 256);
+        FUZZ_CHECK(tap.weight <= kWholeWeight);
     }
     const SourceRange range = VisibleSource(axis, zoom);
     FUZZ_CHECK(range.first == nearest.front() && range.last == nearest.back());

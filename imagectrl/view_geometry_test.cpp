@@ -76,9 +76,9 @@ TEST(ViewGeometry, BilinearTapsSitBetweenPicturePixels) {
     ASSERT_EQ(taps.size(), 2u);
     EXPECT_EQ(taps[0].index, 0);
     EXPECT_EQ(taps[0].next, 1);
-    EXPECT_EQ(taps[0].weight, 128u);
+    EXPECT_EQ(taps[0].weight, kWholeWeight / 2);
     EXPECT_EQ(taps[1].index, 2);
-    EXPECT_EQ(taps[1].weight, 128u);
+    EXPECT_EQ(taps[1].weight, kWholeWeight / 2);
     // The edges never read outside the picture.
     taps = BilinearTable(LayoutAxis(3, 0.9, 100, 0), 0.9);
     for (const BilinearTap& tap : taps) {
