@@ -73,6 +73,9 @@ inline Coverage CoverageOf(uint32_t pixel) {
 // without reading them first, which makes a frame's background about twice as fast as a loop of
 // vector stores does.
 void FillPixels(uint32_t* at, int count, uint32_t pixel) {
+    if (count <= 0) {  // nothing to fill is common (a picture as wide as the client): spare its start-up
+        return;
+    }
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
     auto left = static_cast<size_t>(count);
     asm volatile("rep stosl" : "+D"(at), "+c"(left) : "a"(pixel) : "memory");
