@@ -30,14 +30,14 @@ std::string_view PlainWholeNumber(std::string_view text) {
     return whole ? text.substr(sign) : std::string_view();
 }
 
-// A number as the file writes it: the number text without its leading blank (12, -1, 2.5). `spare`
-// holds the text when it is not the number's own.
+// A number as the file writes it: PlainTextFromNumber's text (12, -1, 2.5). `spare` holds the text
+// when it is not the number's own.
 std::string_view NumberField(const std::string& text, std::string& spare) {
     if (std::string_view plain = PlainWholeNumber(text); !plain.empty()) {
         return plain;
     }
-    spare = TextFromNumber(NumberFromText(text), kNumberDigits);
-    return std::string_view(spare).substr(spare.front() == ' ' ? 1 : 0);
+    spare = PlainTextFromNumber(NumberFromText(text), kNumberDigits);
+    return spare;
 }
 
 // Writes the file into a buffer that has room for what is written; in 16-byte steps where the

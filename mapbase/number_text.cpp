@@ -125,6 +125,11 @@ bool IsDigit(char c) {
 
 }  // namespace
 
+std::string PlainTextFromNumber(long double value, int digits) {
+    std::string text = TextFromNumber(value, digits);
+    return text.front() == ' ' ? text.substr(1) : text;
+}
+
 long double NumberFromText(std::string_view text) {
     size_t pos = text.find_first_not_of(" \t\r\n");
     if (pos == std::string_view::npos) {

@@ -42,6 +42,8 @@ TEST(TextFromNumber, WritesTheShortestFormWithTheSignPosition) {
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(TextFromNumber(c.value, c.digits), c.text) << static_cast<double>(c.value) << " / " << c.digits;
+        // The plain form drops the sign place, not a minus.
+        EXPECT_EQ(PlainTextFromNumber(c.value, c.digits), c.text + (c.text[0] == ' ' ? 1 : 0));
     }
 }
 

@@ -140,8 +140,7 @@ std::string LevelText(long double level) {
 }
 
 std::string CellText(long double value) {
-    std::string text = TextFromNumber(value, kNumberDigits);
-    return text.front() == ' ' ? text.substr(1) : text;
+    return PlainTextFromNumber(value, kNumberDigits);
 }
 
 std::string FirstLine(std::string_view comments) {

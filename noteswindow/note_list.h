@@ -52,8 +52,8 @@ std::vector<int> NearestNotes(const std::vector<NoteEntry>& entries,
                               long double x,
                               long double y);
 
-// The list's texts: "Town" for level 0, else the number; a number without TextFromNumber's leading
-// blank; a note's first line.
+// The list's texts: "Town" for level 0, else the number; a number as PlainTextFromNumber writes it;
+// a note's first line.
 std::string LevelText(long double level);
 std::string CellText(long double value);
 std::string FirstLine(std::string_view comments);
