@@ -218,12 +218,12 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int 
     int x = 0;
 #ifdef KOR_AVX2_ROW_LOOPS
     if (loops == Loops::Avx2) {
-        x = MixRowsAvx2(upper, lower, PairWeightsOf(weight), count, out);
+        x = MixRowsAvx2(upper, lower, weight, count, out);
     }
 #endif
 #ifdef __SSE2__
     if (loops != Loops::Plain) {
-        x += MixRowsSimd<Sse2>(upper + x, lower + x, PairWeightsOf(weight), count - x, out + x);
+        x += MixRowsSimd<Sse2>(upper + x, lower + x, weight, count - x, out + x);
     }
 #endif
     (void)loops;
@@ -235,8 +235,8 @@ void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int 
 // neighbouring taps at least a vector long is covered by groups that read neighbours, its last group
 // overlapping the one before where the run is not a whole number of vectors long (a tap worked out
 // twice comes out the same); the taps in shorter runs go in groups tap by tap. A row shorter than a
-// vector goes through the plain loop. The step can also mix its row into the row above as it goes
-// (ApplyAndMix), sparing the mix a pass of its own.
+// vector goes through the plain loop. A pass can also mix its rows into the rows above as it goes
+// (RowPass), sparing the mix a pass of its own; the SIMD loops take two rows in one pass.
 class ColumnFilter {
 public:
     ColumnFilter(std::vector<BilinearTap> taps, int pictureWidth, Loops loops) : taps_(std::move(taps)), loops_(loops) {
@@ -285,14 +285,11 @@ public:
 
     int Count() const { return static_cast<int>(taps_.size()); }
 
-    void Apply(const uint32_t* in, uint32_t* out) const { ApplyAndMix(in, nullptr, 0, out, nullptr); }
+    bool PairsRows() const { return loops_ != Loops::Plain; }
 
-    // out = the row above mixed with this one by `weight`, as MixRows mixes them.
-    void ApplyAndMix(const uint32_t* in,
-                     const uint32_t* upper,
-                     uint32_t weight,
-                     uint32_t* filtered,
-                     uint32_t* out) const {
+    void Apply(const uint32_t* in, uint32_t* filtered) const { Filter({1, {in}, nullptr, {}, {}, filtered}); }
+
+    void Filter(const RowPass& pass) const {
         TapPlan plan{base_.data(),
                      runs_.data(),
                      static_cast<int>(runs_.size()),
@@ -302,19 +299,19 @@ public:
         switch (loops_) {
 #ifdef KOR_AVX2_ROW_LOOPS
             case Loops::Avx2:
-                FilterRowAvx2(plan, in, upper, PairWeightsOf(weight), filtered, out);
+                FilterRowsAvx2(plan, pass);
                 return;
 #endif
 #ifdef __SSE2__
             case Loops::Sse2:
-                FilterRowSimd<Sse2>(plan, in, upper, PairWeightsOf(weight), filtered, out);
+                FilterRowsSimd<Sse2>(plan, pass);
                 return;
 #endif
-            default:
+            default:  // one row (PairsRows)
                 (void)plan;
-                FilterRowPlain(in, taps_.data(), Count(), filtered);
-                if (out) {
-                    MixRowsPlain(upper, filtered, weight, Count(), out);
+                FilterRowPlain(pass.in[0], taps_.data(), Count(), pass.filtered);
+                if (pass.upper) {
+                    MixRowsPlain(pass.upper, pass.filtered, pass.weight[0], Count(), pass.out[0]);
                 }
         }
     }
@@ -335,7 +332,9 @@ void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, cons
     int count = columns.Count();
     std::vector<uint32_t> cache[2] = {std::vector<uint32_t>(count), std::vector<uint32_t>(count)};
     int cached[2] = {-1, -1};
-    int left = view.x.DestStart();
+    auto clientRow = [&](size_t i) {
+        return target.Row(view.y.DestStart() + static_cast<int>(i)) + view.x.DestStart();
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         const BilinearTap& tap = rows[i];
         if (cached[1] == tap.index) {  // moving down: the lower row becomes the upper one
@@ -346,14 +345,26 @@ void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, cons
             columns.Apply(picture.Row(tap.index), cache[0].data());
             cached[0] = tap.index;
         }
-        uint32_t* out = target.Row(view.y.DestStart() + static_cast<int>(i)) + left;
+        uint32_t* out = clientRow(i);
         if (tap.weight == 0) {
             std::memcpy(out, cache[0].data(), count * sizeof(uint32_t));
         } else if (cached[1] == tap.next) {
             MixRows(cache[0].data(), cache[1].data(), tap.weight, count, out, loops);
         } else {
-            columns.ApplyAndMix(picture.Row(tap.next), cache[0].data(), tap.weight, cache[1].data(), out);
-            cached[1] = tap.next;
+            // The lower row is filtered and mixed in one pass; so is the row below it where the next
+            // client row lies between the two, as nearly every one does near zoom 1. Only the last
+            // row filtered is kept.
+            RowPass pass{1, {picture.Row(tap.next)}, cache[0].data(), {tap.weight}, {out}, cache[1].data()};
+            if (columns.PairsRows() && i + 1 < rows.size() && rows[i + 1].index == tap.next &&
+                rows[i + 1].weight != 0) {
+                ++i;
+                pass.rows = 2;
+                pass.in[1] = picture.Row(rows[i].next);
+                pass.weight[1] = rows[i].weight;
+                pass.out[1] = clientRow(i);
+            }
+            columns.Filter(pass);
+            cached[1] = rows[i].next;
         }
     }
 }

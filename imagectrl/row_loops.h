@@ -42,18 +42,25 @@ constexpr int WeighedTap(int i, int pixels) {
     return inHalf / 2 * 4 + half * 2 + inHalf % 2;
 }
 
+// One pass of the horizontal step over one picture row or two neighbouring ones, reading the taps
+// once for both. With `upper`, each filtered row is mixed into the filtered row above it as it goes:
+// the first into `upper`, the second into the first, each by its weight (the lower row's, in
+// 64ths). The last row's filtered pixels are kept in `filtered`, for the next pass to mix under.
+// (Plain data, as TapPlan.)
+struct RowPass {
+    int rows;  // 1 or 2 (2 only with `upper`)
+    const uint32_t* in[2];
+    const uint32_t* upper;
+    uint32_t weight[2];
+    uint32_t* out[2];
+    uint32_t* filtered;
+};
+
 #ifdef KOR_AVX2_ROW_LOOPS
-// `filtered` = the picture row `in` filtered by the plan's taps; with `out`, out = the row above
-// mixed with it by `row`'s weights.
-void FilterRowAvx2(TapPlan plan,
-                   const uint32_t* in,
-                   const uint32_t* upper,
-                   PairWeights row,
-                   uint32_t* filtered,
-                   uint32_t* out);
-// out = upper and lower mixed by `row`'s weights, for the first pixels of `count` in whole vectors;
+void FilterRowsAvx2(TapPlan plan, RowPass pass);
+// out = upper and lower mixed by `weight`, for the first pixels of `count` in whole vectors;
 // returns how many it did.
-int MixRowsAvx2(const uint32_t* upper, const uint32_t* lower, PairWeights row, int count, uint32_t* out);
+int MixRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out);
 #endif
 
 namespace {
@@ -119,8 +126,8 @@ struct Avx2 {
 #endif
 
 template <typename S>
-int MixRowsSimd(const uint32_t* upper, const uint32_t* lower, PairWeights row, int count, uint32_t* out) {
-    typename S::Vector weights = S::Broadcast(row);
+int MixRowsSimd(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
+    typename S::Vector weights = S::Broadcast(PairWeightsOf(weight));
     int x = 0;
     for (; x + S::kPixels <= count; x += S::kPixels) {
         S::Store(out + x, S::Weigh(S::Load(upper + x), S::Load(lower + x), weights, weights));
@@ -128,34 +135,53 @@ int MixRowsSimd(const uint32_t* upper, const uint32_t* lower, PairWeights row, i
     return x;
 }
 
-template <typename S>
-void FilterRowSimd(TapPlan plan,
-                   const uint32_t* in,
-                   const uint32_t* upper,
-                   PairWeights row,
-                   uint32_t* filtered,
-                   uint32_t* out) {
+template <typename S, int Rows, bool Mixed>
+void FilterRowsSimd(TapPlan plan, RowPass pass) {
     using Vector = typename S::Vector;
-    Vector rowWeights = S::Broadcast(row);
+    Vector mix[Rows];
+    for (int k = 0; k < Rows; ++k) {
+        mix[k] = S::Broadcast(PairWeightsOf(pass.weight[k]));
+    }
     const PairWeights* weights = plan.weights;
-    auto filter = [&](int at, Vector first, Vector second) {
-        Vector lower = S::Weigh(first, second, S::Load(weights), S::Load(weights + S::kPixels / 2));
+    auto filter = [&](int at, const Vector(&first)[Rows], const Vector(&second)[Rows]) {
+        Vector low = S::Load(weights), high = S::Load(weights + S::kPixels / 2);
         weights += S::kPixels;
-        S::Store(filtered + at, lower);
-        if (out) {
-            S::Store(out + at, S::Weigh(S::Load(upper + at), lower, rowWeights, rowWeights));
+        Vector above = Mixed ? S::Load(pass.upper + at) : Vector();
+        for (int k = 0; k < Rows; ++k) {
+            Vector lower = S::Weigh(first[k], second[k], low, high);
+            if (Mixed) {
+                S::Store(pass.out[k] + at, S::Weigh(above, lower, mix[k], mix[k]));
+            }
+            above = lower;
         }
+        S::Store(pass.filtered + at, above);
     };
+    Vector first[Rows], second[Rows];
     for (int i = 0; i < plan.runCount; ++i) {
-        int at = plan.runs[i];
-        const uint32_t* first = in + plan.base[at];
-        filter(at, S::Load(first), S::Load(first + 1));
+        int at = plan.runs[i], base = plan.base[at];
+        for (int k = 0; k < Rows; ++k) {
+            first[k] = S::Load(pass.in[k] + base);
+            second[k] = S::Load(pass.in[k] + base + 1);
+        }
+        filter(at, first, second);
     }
     for (int i = 0; i < plan.scatteredCount; ++i) {
         int at = plan.scattered[i];
-        Vector first, second;
-        S::LoadPairs(in, plan.base + at, first, second);
+        for (int k = 0; k < Rows; ++k) {
+            S::LoadPairs(pass.in[k], plan.base + at, first[k], second[k]);
+        }
         filter(at, first, second);
+    }
+}
+
+template <typename S>
+void FilterRowsSimd(TapPlan plan, RowPass pass) {
+    if (pass.rows == 2) {
+        FilterRowsSimd<S, 2, true>(plan, pass);
+    } else if (pass.upper) {
+        FilterRowsSimd<S, 1, true>(plan, pass);
+    } else {
+        FilterRowsSimd<S, 1, false>(plan, pass);
     }
 }
 
