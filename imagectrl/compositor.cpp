@@ -214,22 +214,6 @@ void MixRowsPlain(const uint32_t* upper, const uint32_t* lower, uint32_t weight,
     }
 }
 
-void MixRows(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out, Loops loops) {
-    int x = 0;
-#ifdef KOR_AVX2_ROW_LOOPS
-    if (loops == Loops::Avx2) {
-        x = MixRowsAvx2(upper, lower, weight, count, out);
-    }
-#endif
-#ifdef __SSE2__
-    if (loops != Loops::Plain) {
-        x += MixRowsSimd<Sse2>(upper + x, lower + x, weight, count - x, out + x);
-    }
-#endif
-    (void)loops;
-    MixRowsPlain(upper + x, lower + x, weight, count - x, out + x);
-}
-
 // The horizontal step, set up once for the taps of a draw: the SIMD loops read the taps as the
 // TapPlan lays them out, in groups of one vector's taps that together cover the row. Each run of
 // neighbouring taps at least a vector long is covered by groups that read neighbours, its last group
@@ -324,8 +308,9 @@ private:
     std::vector<int> runs_, scattered_;  // the first taps of the groups
 };
 
-// Bilinear: each needed picture row is filtered horizontally once into a cache of two rows, then
-// the two rows around a client row are mixed; a row filtered as the lower one is mixed at once.
+// Bilinear: each needed picture row is filtered horizontally once, into a cache of two rows, and a
+// row filtered as the lower one of a client row is mixed with the upper one in the same pass. Below
+// zoom 1 no two client rows share their lower picture row.
 void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, const ViewGeometry& view, Loops loops) {
     ColumnFilter columns(BilinearTable(view.x, view.zoom), picture.width, loops);
     std::vector<BilinearTap> rows = BilinearTable(view.y, view.zoom);
@@ -348,8 +333,6 @@ void DrawSmooth(const ConstPixelBuffer& picture, const PixelBuffer& target, cons
         uint32_t* out = clientRow(i);
         if (tap.weight == 0) {
             std::memcpy(out, cache[0].data(), count * sizeof(uint32_t));
-        } else if (cached[1] == tap.next) {
-            MixRows(cache[0].data(), cache[1].data(), tap.weight, count, out, loops);
         } else {
             // The lower row is filtered and mixed in one pass; so is the row below it where the next
             // client row lies between the two, as nearly every one does near zoom 1. Only the last

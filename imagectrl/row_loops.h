@@ -1,9 +1,9 @@
 // The compositor's smoothing row loops in SIMD form, written once for any vector width: SSE2 (four
 // pixels a vector) in compositor.cpp, AVX2 (eight) in row_loops_avx2.cpp, which alone is built for
 // AVX2 and is used only where the processor has it. Each instruction set brings its own way of
-// weighing pixel pairs (Weigh); AVX2 does it in one multiply-add of bytes. Everything here has
-// internal linkage and uses no library templates, so that no AVX2 code can stand in for code that
-// every processor runs. Bit for bit the plain loops of compositor.cpp.
+// weighing pixel pairs (Weigh); AVX2 does it in one multiply-add of bytes. Apart from the AVX2 entry
+// point, all code here has internal linkage and uses no library templates, so that no AVX2 code can
+// stand in for code that every processor runs. Bit for bit the plain loops of compositor.cpp.
 #pragma once
 
 #include <cstdint>
@@ -35,13 +35,6 @@ struct TapPlan {
     const PairWeights* weights;
 };
 
-// Which tap of a group of `pixels` has the i-th weights: the loops weigh the low halves of each
-// 128-bit lane's pixels together, then the high halves (as unpacking bytes works, lane by lane).
-constexpr int WeighedTap(int i, int pixels) {
-    int half = i / (pixels / 2), inHalf = i % (pixels / 2);
-    return inHalf / 2 * 4 + half * 2 + inHalf % 2;
-}
-
 // One pass of the horizontal step over one picture row or two neighbouring ones, reading the taps
 // once for both. With `upper`, each filtered row is mixed into the filtered row above it as it goes:
 // the first into `upper`, the second into the first, each by its weight (the lower row's, in
@@ -58,12 +51,16 @@ struct RowPass {
 
 #ifdef KOR_AVX2_ROW_LOOPS
 void FilterRowsAvx2(TapPlan plan, RowPass pass);
-// out = upper and lower mixed by `weight`, for the first pixels of `count` in whole vectors;
-// returns how many it did.
-int MixRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out);
 #endif
 
 namespace {
+
+// Which tap of a group of `pixels` has the i-th weights: the loops weigh the low halves of each
+// 128-bit lane's pixels together, then the high halves (as unpacking bytes works, lane by lane).
+constexpr int WeighedTap(int i, int pixels) {
+    int half = i / (pixels / 2), inHalf = i % (pixels / 2);
+    return inHalf / 2 * 4 + half * 2 + inHalf % 2;
+}
 
 constexpr PairWeights PairWeightsOf(uint32_t weight) {  // the second pixel's, 0..kWholeWeight
     return 0x0001000100010001ULL * ((weight << 8) | (kWholeWeight - weight));
@@ -124,16 +121,6 @@ struct Avx2 {
     }
 };
 #endif
-
-template <typename S>
-int MixRowsSimd(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
-    typename S::Vector weights = S::Broadcast(PairWeightsOf(weight));
-    int x = 0;
-    for (; x + S::kPixels <= count; x += S::kPixels) {
-        S::Store(out + x, S::Weigh(S::Load(upper + x), S::Load(lower + x), weights, weights));
-    }
-    return x;
-}
 
 template <typename S, int Rows, bool Mixed>
 void FilterRowsSimd(TapPlan plan, RowPass pass) {

@@ -5,7 +5,3 @@
 void FilterRowsAvx2(TapPlan plan, RowPass pass) {
     FilterRowsSimd<Avx2>(plan, pass);
 }
-
-int MixRowsAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t weight, int count, uint32_t* out) {
-    return MixRowsSimd<Avx2>(upper, lower, weight, count, out);
-}
