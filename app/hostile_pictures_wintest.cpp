@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,7 @@ uint32_t ScreenPixel(HWND window, int x, int y) {
     HDC screen = GetDC(nullptr);
     COLORREF colour = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
-    return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+    return RgbFromColorref(colour);
 }
 
 // A pixel a little above and left of the middle of the map, as it shows on the screen: inside a
@@ -40,11 +39,6 @@ uint32_t MapMiddle(const KorSession& kor) {
     RECT client;
     GetClientRect(kor.Control(kImageControl), &client);
     return ScreenPixel(kor.Control(kImageControl), client.right / 2 - 4, client.bottom / 2 - 4);
-}
-
-uint32_t EmptyMap() {
-    COLORREF colour = GetSysColor(COLOR_APPWORKSPACE);
-    return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
 }
 
 // A file in place of level 1's picture: its bytes, or, without bytes, a folder of that name.
@@ -111,11 +105,12 @@ TEST(HostilePictures, KorStaysUpPollsOnAndShowsTheNextGoodPicture) {
             if (file.isPicture) {
                 EXPECT_TRUE(WaitUntil([&] {
                     uint32_t shown = MapMiddle(kor);
-                    return shown != EmptyMap() && shown != kGoodColour;
+                    return shown != MarginColour() && shown != kGoodColour;
                 })) << name
                     << " shows";
             } else {
-                EXPECT_TRUE(WaitUntil([&] { return MapMiddle(kor) == EmptyMap(); })) << name << " leaves the map empty";
+                EXPECT_TRUE(WaitUntil([&] { return MapMiddle(kor) == MarginColour(); }))
+                    << name << " leaves the map empty";
             }
             ASSERT_TRUE(go(2, 10)) << "after " << name;
             EXPECT_TRUE(WaitUntil([&] { return MapMiddle(kor) == kGoodColour; }))

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "annotations/annotation_file.h"
 #include "tools/testkit/kor_session.h"
+#include "tools/testkit/long_runs.h"
 
 namespace {
 
@@ -32,18 +32,13 @@ std::string TenThousandNotes() {
     return FileFromTable(table);
 }
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 }  // namespace
 
 TEST(NotesUnderKill, EveryKillLeavesTheOldFileOrTheNewOneWhole) {
-    unsigned seed = Environment("KOR_SEED").empty() ? std::random_device()() : std::stoul(Environment("KOR_SEED"));
-    int kills = Environment("KOR_FULL") == "1" ? 200 : 3;
-    std::printf("seed %u (KOR_SEED=%u repeats it), %d kills\n", seed, seed, kills);
+    const uint32_t seed = TestSeed();
     std::mt19937 random(seed);
+    const int kills = RunCount(3, 200);
+    std::printf("%d kills\n", kills);
 
     TempFolder folder;
     folder.AddDemoFile(L"Levels\\town.jpg");

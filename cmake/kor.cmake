@@ -35,6 +35,15 @@ function(kor_core name)
     target_link_libraries(${name} PUBLIC kor_options)
 endfunction()
 
+# kor_sse2(NAME [OPTIONS...]): a core library that uses SSE2 in the 32-bit build. Every processor
+# that runs the Windows versions we support has SSE2; the stack of a 32-bit Windows thread is only
+# 4-byte aligned, so functions that keep SSE values on it realign it.
+function(kor_sse2 name)
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "i.86")
+        target_compile_options(${name} PRIVATE -msse2 -mstackrealign ${ARGN})
+    endif()
+endfunction()
+
 # kor_win(NAME SOURCES... [LIBS libs...]): the Win32 side of a module, built in the Windows tree only.
 function(kor_win name)
     if(NOT WIN32)

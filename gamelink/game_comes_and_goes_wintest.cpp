@@ -93,8 +93,8 @@ Readouts Expected(const Party& p) {
 
 // KOR comes to show `expected` and then keeps showing it for `holdMilliseconds`.
 testing::AssertionResult ShowsAndHolds(const KorSession& kor, const Readouts& expected, int holdMilliseconds) {
-    if (!WaitUntil([&] { return Read(kor) == expected; })) {
-        return testing::AssertionFailure() << "shows " << Describe(Read(kor)) << ", not " << Describe(expected);
+    if (testing::AssertionResult shown = Shows(kor, expected); !shown) {
+        return shown;
     }
     for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(holdMilliseconds); Sleep(50)) {
         if (Readouts now = Read(kor); !(now == expected)) {

@@ -12,15 +12,7 @@ class GameLink : public testing::Test {
 protected:
     GameLink() { folder_.AddDemoFile(L"Levels\\town.jpg"); }
 
-    // The read-outs reach `expected` within a few ticks.
-    static testing::AssertionResult Shows(const KorSession& kor, const Readouts& expected) {
-        if (WaitUntil([&] { return Read(kor) == expected; })) {
-            return testing::AssertionSuccess();
-        }
-        return testing::AssertionFailure() << "shows " << Describe(Read(kor));
-    }
-
-    // ... and keep showing it over several ticks.
+    // The read-outs keep showing `expected` over several ticks.
     static testing::AssertionResult KeepsShowing(const KorSession& kor, const Readouts& expected) {
         for (int tick = 0; tick < 6; ++tick) {
             if (testing::AssertionResult shown = Shows(kor, expected); !shown) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "mapbase/map_state.h"
@@ -22,4 +24,12 @@ inline Readouts Read(const KorSession& kor) {
 
 inline std::string Describe(const Readouts& r) {
     return "\"" + r.x + "\" \"" + r.y + "\" \"" + r.level + "\" slider " + (r.sliderEnabled ? "on" : "off");
+}
+
+// The read-outs reach `expected` within a few ticks.
+inline testing::AssertionResult Shows(const KorSession& kor, const Readouts& expected) {
+    if (WaitUntil([&] { return Read(kor) == expected; })) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "shows " << Describe(Read(kor)) << ", not " << Describe(expected);
 }

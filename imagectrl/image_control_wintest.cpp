@@ -28,13 +28,6 @@ std::wstring folder;                 // its path, with a trailing backslash
 std::wstring coordinates;            // a kPictureWidth x kPictureHeight picture of CoordinateColour
 HWND host = nullptr;                 // a top-level window whose client holds the control under test
 
-uint32_t Rgb(COLORREF colour) {
-    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-}
-uint32_t Margin() {
-    return Rgb(GetSysColor(COLOR_APPWORKSPACE));
-}
-
 // What the control shows on the screen, as 0xRRGGBB values.
 struct Screen {
     int width = 0, height = 0;
@@ -70,7 +63,7 @@ Screen Grab(HWND control) {
 // The picture pixel a client pixel shows; {-1, -1} for the margin.
 POINT Shown(const Screen& screen, int x, int y) {
     uint32_t colour = screen.At(x, y);
-    return colour == Margin() ? POINT{-1, -1} : CoordinateOf(colour);
+    return colour == MarginColour() ? POINT{-1, -1} : CoordinateOf(colour);
 }
 
 std::vector<std::tuple<HWND, UINT, WPARAM, LPARAM>> received;
@@ -562,8 +555,8 @@ TEST_F(ImageControl, BadPicturesLeaveAnEmptyControlAndTheNextGoodOneShows) {
             EXPECT_EQ(width + height, 0) << AnsiFromWide(path);
             Screen screen = Grab(control);
             EXPECT_EQ(screen.width, 400) << "no scroll bars without a picture";
-            EXPECT_EQ(screen.At(0, 0), Margin()) << AnsiFromWide(path);
-            EXPECT_EQ(screen.At(399, 299), Margin()) << AnsiFromWide(path);
+            EXPECT_EQ(screen.At(0, 0), MarginColour()) << AnsiFromWide(path);
+            EXPECT_EQ(screen.At(399, 299), MarginColour()) << AnsiFromWide(path);
             EXPECT_EQ(ZI_SetFromFile(control, AnsiFromWide(coordinates).c_str()), 1);
             EXPECT_NE(ZI_GetDC(control), nullptr);
             EXPECT_EQ(Grab(control).At(7, 9), CoordinateColour(7, 9));
@@ -587,7 +580,7 @@ TEST_F(ImageControl, PicturesInUnusualFormsShowAsTheyAre) {
         EXPECT_EQ(height, kUnusualPictureSize) << name;
         Screen screen = Grab(control);
         const int left = (400 - kUnusualPictureSize) / 2, top = (300 - kUnusualPictureSize) / 2;
-        EXPECT_EQ(screen.At(left - 1, top), Margin()) << name;
+        EXPECT_EQ(screen.At(left - 1, top), MarginColour()) << name;
         for (int y = 0; y < kUnusualPictureSize; ++y) {
             for (int x = 0; x < kUnusualPictureSize; ++x) {
                 const uint32_t shown = screen.At(left + x, top + y), meant = UnusualPictureColour(x, y);

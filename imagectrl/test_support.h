@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "common/win_handles.h"
+#include "imagectrl/image_control_internal.h"
+
+// The colour of the control's margins, and of all of a control without a picture, as 0xRRGGBB.
+inline uint32_t MarginColour() {
+    return RgbFromColorref(GetSysColor(COLOR_APPWORKSPACE));
+}
 
 // A picture whose every pixel tells which picture pixel it is: red and green hold the low bytes
 // of x and y, blue their high nibbles. Good up to 4096 x 4096.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/map_window.h"
+#include "common/win_text.h"
 #include "imagectrl/image_control.h"
 #include "imagectrl/view_geometry.h"
 #include "mapbase/map_state.h"
@@ -51,9 +52,7 @@ inline ViewGeometry ImageView() {
 }
 
 inline std::wstring Caption() {
-    wchar_t text[128] = {};
-    GetWindowTextW(mapWindow, text, 128);
-    return text;
+    return WindowTextWide(mapWindow);
 }
 
 // The demo's regular maps are drawn on brown rock, the alternate set on blue.

@@ -31,13 +31,6 @@ void Search(HWND notes, const wchar_t* text) {
     SendMessageW(GetDlgItem(notes, kNotesSearchBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
-// The top-level window of KOR with this caption, once it appears while KOR runs.
-HWND KorWindow(KorSession& kor, const wchar_t* caption) {
-    HWND found = nullptr;
-    kor.WaitWhileRunning([&] { return (found = FindProcessWindow(kor.Process().Id(), caption)) != nullptr; });
-    return found;
-}
-
 // Ctrl+F from the keyboard, with the Map window in front.
 void PressCtrlF(KorSession& kor) {
     WaitUntil([&] {
@@ -75,7 +68,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
     KorSession kor(folder_.Path());
     ASSERT_TRUE(kor.MapWindow());
     PressCtrlF(kor);
-    HWND notes = KorWindow(kor, L"Notes");
+    HWND notes = WaitForWindow(kor.Process().Id(), L"Notes");
     ASSERT_TRUE(notes);
     EXPECT_EQ(ListedCount(notes), 4);
     EXPECT_EQ(ControlTextOf(GetDlgItem(notes, kNotesCount)), "4 of 4 notes");
@@ -97,7 +90,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
     // Edit, on the one note the search leaves (it is selected), through the Annotation dialog.
     Search(notes, L"pit");
     PostMessageW(GetDlgItem(notes, kNotesEditButton), BM_CLICK, 0, 0);
-    HWND dialog = KorWindow(kor, L"Annotation");
+    HWND dialog = WaitForWindow(kor.Process().Id(), L"Annotation");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(ControlTextOf(GetDlgItem(dialog, kCellLevelReadout)), " 2") << "the note's own level";
     EXPECT_EQ(ControlTextOf(GetDlgItem(dialog, kCommentBox)), "Pit");
@@ -109,7 +102,7 @@ TEST_F(NotesWindowOfKor, ListsFiltersAndFollowsEveryChangeToTheNotes) {
     // Delete, after the question.
     Search(notes, L"lever");
     PostMessageW(GetDlgItem(notes, kNotesDeleteButton), BM_CLICK, 0, 0);
-    HWND question = KorWindow(kor, L"Delete note");
+    HWND question = WaitForWindow(kor.Process().Id(), L"Delete note");
     ASSERT_TRUE(question);
     PostMessageW(question, WM_COMMAND, IDYES, 0);
     EXPECT_TRUE(kor.WaitWhileRunning([&] { return ListedCount(notes) == 0; }));
@@ -139,11 +132,9 @@ std::wstring ItemText(HWND notes, int item, int column) {
 // The middle of cell (x, y) in the middle of the image control.
 bool CellCentred(long double x, long double y) {
     ViewGeometry view = ImageView();
-    RECT client{};
-    GetClientRect(Image(), &client);
     double cellX = (CellLeft(x) + kCellSize / 2.0) * view.zoom - view.x.scroll + view.x.offset;
     double cellY = (CellTop(y) + kCellSize / 2.0) * view.zoom - view.y.scroll + view.y.offset;
-    return std::abs(cellX - client.right / 2.0) <= 1 && std::abs(cellY - client.bottom / 2.0) <= 1;
+    return std::abs(cellX - view.x.client / 2.0) <= 1 && std::abs(cellY - view.y.client / 2.0) <= 1;
 }
 
 }  // namespace

@@ -6,21 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
 
-#include "common/win_text.h"
 #include "tools/testkit/kor_session.h"
 
 namespace {
-
-std::string FileText(const std::wstring& path) {
-    std::ifstream in(AnsiFromWide(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The export directory of a PE file: the module name it gives and the exported names.
 struct Exports {
@@ -59,7 +51,7 @@ Exports ReadExports(const std::string& file) {
 }  // namespace
 
 TEST(KorExports, TheExportDirectoryNamesTheModuleAndFiveUndecoratedFunctions) {
-    const Exports exports = ReadExports(FileText(KOR_EXE_PATH));
+    const Exports exports = ReadExports(ReadFileBytes(KOR_EXE_PATH));
     EXPECT_EQ(exports.module, "KOR.EXE");
     for (const char* name : {"InitRRButtonClass", "CreateRRButton", "MakeRRButton", "MakeRRButtonURL", "FileExists"}) {
         EXPECT_EQ(exports.names.count(name), 1u) << name;
@@ -89,7 +81,7 @@ TEST(KorExports, AnotherModuleInsideKorCallsThemAll) {
     std::optional<DWORD> failures = RunRemoteThread(process, probe, nullptr);
     ASSERT_TRUE(failures) << "the probe did not end";
 
-    const std::string report = FileText(folder.Path() + L"\\export_probe.txt");
+    const std::string report = ReadFileBytes(folder.Path() + L"\\export_probe.txt");
     EXPECT_EQ(*failures, 0u) << report;
     EXPECT_NE(report.find("ok   FileExists frees its path once"), std::string::npos) << report;
     std::cout << report;

@@ -24,6 +24,22 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
     WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+namespace {
+
+// A shell file operation on one path (`from` may end in a wildcard), without any window.
+void ShellFileOperation(UINT operation, std::wstring from, std::wstring to = {}) {
+    from += L'\0';  // double-terminated lists of one
+    to += L'\0';
+    SHFILEOPSTRUCTW request{};
+    request.wFunc = operation;
+    request.pFrom = from.c_str();
+    request.pTo = to.c_str();  // not read by FO_DELETE
+    request.fFlags = FOF_NO_UI;
+    SHFileOperationW(&request);
+}
+
+}  // namespace
+
 TempFolder::TempFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -33,12 +49,7 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    std::wstring from = path_ + L'\0';  // double-terminated list of one
-    SHFILEOPSTRUCTW operation{};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
+    ShellFileOperation(FO_DELETE, path_);
 }
 
 std::wstring TempFolder::CopyIn(const std::wstring& source, const std::wstring& relative) const {
@@ -66,12 +77,5 @@ std::string TempFolder::ReadBytes(const std::wstring& relative) const {
 void TempFolder::AddWholeDemo() const {
     std::wstring from = std::wstring(KOR_DEMO_DIR) + L"\\*";
     std::replace(from.begin(), from.end(), L'/', L'\\');
-    from += L'\0';  // double-terminated lists of one
-    std::wstring to = path_ + L'\0';
-    SHFILEOPSTRUCTW operation{};
-    operation.wFunc = FO_COPY;
-    operation.pFrom = from.c_str();
-    operation.pTo = to.c_str();
-    operation.fFlags = FOF_NO_UI;
-    SHFileOperationW(&operation);
+    ShellFileOperation(FO_COPY, from, path_);
 }
